@@ -1,0 +1,49 @@
+// The shell shortcut, saved under its bare name and again in the desktop folder.
+#include "Unit1.h"
+
+#include "Errors.h"
+#include "Handles.h"
+#include "Registry.h"
+
+#include <objidl.h>
+#include <shlobj.h>
+
+namespace {
+
+std::wstring Utf16FromAnsi(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return wide;
+}
+
+} // namespace
+
+void TForm1::CreateShortCut(const std::string& LinkName, const std::string& Target, const std::string& Arguments,
+                            const std::string& WorkingDirectory, int ShowCommand, const std::string& IconPath,
+                            unsigned char IconIndex) {
+    win::ComPtr<IUnknown> object;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                                  object.putVoid());
+    if (FAILED(hr)) throw vcl::OleError(hr);
+    win::ComPtr<IShellLinkA> link;
+    win::ComPtr<IPersistFile> file;
+    if (FAILED(object->QueryInterface(IID_IShellLinkA, link.putVoid())) ||
+        FAILED(object->QueryInterface(IID_IPersistFile, file.putVoid())))
+        throw vcl::EIntfCastError("Interface not supported");
+
+    // The shell reports on each property and save; none of them is examined.
+    link->SetPath(Target.c_str());
+    link->SetArguments(Arguments.c_str());
+    link->SetWorkingDirectory(WorkingDirectory.c_str());
+    link->SetShowCmd(ShowCommand);
+    link->SetIconLocation(IconPath.c_str(), IconIndex);
+    file->Save(Utf16FromAnsi(LinkName).c_str(), FALSE);
+
+    vcl::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
+    const std::string desktop = explorer.ReadString("Shell Folders", "Desktop", "");
+    // Without a desktop folder the path would name the current drive's root.
+    if (desktop.empty()) return;
+    file->Save(Utf16FromAnsi(desktop + "\\" + LinkName).c_str(), FALSE);
+}

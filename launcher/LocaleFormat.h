@@ -1,0 +1,8 @@
+// Reads the date and time settings of the GUI thread's locale.
+#pragma once
+#include <windows.h>
+
+#include "DateTimeText.h"
+
+LocaleFormat ThreadLocaleFormat();
+DateTime FromSystemTime(const SYSTEMTIME& st);

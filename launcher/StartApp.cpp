@@ -1,0 +1,51 @@
+// The start sequence: runtime lookup, the search for a running instance, and the launch.
+#include "Unit1.h"
+
+#include "Dialogs.h"
+#include "FmxUtils.h"
+#include "Globals.h"
+#include "LaunchTexts.h"
+#include "Registry.h"
+
+void TForm1::StartApp() {
+    AppFound = false;
+    Memo1->Clear();
+    {
+        // Read-only and in the 32-bit view: a standard user may read the runtime
+        // keys, and both builds find the runtime where a 32-bit runtime registers.
+        vcl::TRegistry Registry(KEY_READ | KEY_WOW64_32KEY);
+        Registry.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (Registry.OpenKey(texts::kRuntimeKey14, false) || Registry.OpenKey(texts::kRuntimeKey13, false)) {
+            for (const std::string& name : Registry.GetValueNames())
+                Memo1->Add("Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" +
+                           Registry.ReadString(name) + "\"");
+            JavaHome = Registry.ReadString("JavaHome");
+            Memo1->Add("JavaHome = \"" + JavaHome + "\"");
+        } else {
+            SetWindowState(vcl::TWindowState::wsNormal);
+            vcl::ShowMessage(texts::kNoRuntimeMessage);
+            Memo1->Add(texts::kNoRuntimeLine);
+        }
+    }
+
+    FindMyWindows(false);
+    if (AppFound) {
+        Memo1->Add("Application Found");
+        return;
+    }
+
+    const std::string D = LauncherDirectory();
+    Memo1->Add("Application Path =" + D);
+    if (JavaHome.empty()) {
+        // "\bin\javaw.exe" would start whatever sits at that path on the current drive.
+        Memo1->Add("Application Not Started: JavaHome is empty");
+        return;
+    }
+    Memo1->Add("ExecuteFile " + JavaHome + texts::kJavaw + " " + texts::kClassPathAndMain + "  (in " + D + ")");
+    CreateShortCut("Configuration.lnk", JavaHome + texts::kJavaw, texts::kConfigurationArguments, D, 1,
+                   D + "Icon.ico", 0);
+    CreateShortCut("Zentrova.lnk", JavaHome + texts::kJavaw, texts::kClassPathAndMain, D, 1, D + "Icon.ico", 0);
+    CreateBatchFile("\"" + JavaHome + "\\bin\\java.exe\" " + "-classpath LIB\\Zentrova.jar" +
+                    " kardven.r3n.zentrova.application.Application ShowSetup");
+    ExecuteFile(JavaHome + texts::kJavaw, texts::kLaunchParams, D, 1);
+}

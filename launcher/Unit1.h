@@ -1,0 +1,67 @@
+// The launcher window: its layout, its handlers and the operations they call.
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+
+#include "Form.h"
+#include "Memo.h"
+#include "NMUDP.h"
+#include "Picture.h"
+#include "Timer.h"
+
+class TAboutBox;
+
+class TForm1 : public vcl::TForm {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Components, in the order of the layout.
+    vcl::TPicture Image1;
+    HWND Label1 = nullptr;
+    std::unique_ptr<vcl::TTimer> Timer1;
+    HWND Button1 = nullptr;
+    HWND Button2 = nullptr;
+    std::unique_ptr<vcl::TMemo> Memo1;
+    HWND Button3 = nullptr;
+    std::unique_ptr<vcl::TNMUDP> NMUDP1;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void Timer1Timer();
+    void Label1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void NMUDP1DataReceived(vcl::TNMUDP* Sender, int NumberBytes, const std::string& FromIP, int Port);
+
+    // Operations.
+    void StartApp();
+    void FindMyWindows(bool Verbose);
+    void CreateShortCut(const std::string& LinkName, const std::string& Target, const std::string& Arguments,
+                        const std::string& WorkingDirectory, int ShowCommand, const std::string& IconPath,
+                        unsigned char IconIndex);
+    void CreateBatchFile(const std::string& CommandLine);
+
+    std::string JavaHome;
+    int TickCount = 0;
+    TAboutBox* SplashBox = nullptr;
+
+private:
+    void DoShow() override;
+    void Paint(HDC dc) override;
+    HBRUSH ControlColor(HDC dc, HWND control) override;
+    void HandOver(HWND window, const char* lineStart, const std::string& className, const std::string& title);
+
+    // Windows whose hand-over went unanswered; this process never hands them over again.
+    std::set<HWND> unanswered_;
+};
+
+extern TForm1* Form1;
+
+// True when the current directory holds a file (not a directory) "abc.txt".
+bool MarkerFileExists();
+// The directory of the launcher's executable, up to and including its last backslash or colon.
+std::string LauncherDirectory();

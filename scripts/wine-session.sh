@@ -1,0 +1,57 @@
+#!/bin/sh
+# Starts or ends one Wine session: its own prefix (a copy of the template), an
+# X display (Xvfb when none is given), and a persistent wineserver.
+# usage: wine-session.sh start|stop <build-root> <run-dir>
+set -eu
+action=$1
+root=$(realpath -m "$2")
+run=$(realpath -m "$3")
+loader="$root/tools/wine/lib/wine"
+
+env_file="$run/session.env"
+case "$action" in
+start)
+    "$(dirname "$0")/wine-session.sh" stop "$root" "$run" 2>/dev/null || true
+    rm -rf "$run"
+    mkdir -p "$run/home" "$run/tmp"
+    cp -a "$root/wine/template" "$run/prefix"
+    display=${TESMIRO_DISPLAY:-}
+    if [ -z "$display" ]; then
+        exec 3>"$run/display"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$run/xvfb.log" 2>&1 &
+        echo $! >"$run/xvfb.pid"
+        exec 3>&-
+        i=0
+        while [ ! -s "$run/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+        [ -s "$run/display" ] || { echo "Xvfb did not start" >&2; cat "$run/xvfb.log" >&2; exit 1; }
+        display=":$(head -1 "$run/display")"
+    fi
+    cat >"$env_file" <<ENV
+export WINEPREFIX="$run/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME="$run/home" TMPDIR="$run/tmp"
+export XDG_CONFIG_HOME="$run/home/.config" XDG_DATA_HOME="$run/home/.local/share" XDG_CACHE_HOME="$run/home/.cache"
+export XDG_RUNTIME_DIR="$run/tmp"
+export DISPLAY="$display"
+export TESMIRO_LOADER="$loader"
+ENV
+    . "$env_file"
+    "$loader/wineserver" -p
+    ;;
+stop)
+    if [ -f "$env_file" ]; then
+        . "$env_file"
+        "$loader/wineserver" -k 2>/dev/null || true
+        "$loader/wineserver" -w 2>/dev/null || true
+    fi
+    if [ -f "$run/xvfb.pid" ]; then
+        kill "$(cat "$run/xvfb.pid")" 2>/dev/null || true
+        rm -f "$run/xvfb.pid"
+    fi
+    ;;
+*)
+    echo "usage: $0 start|stop <build-root> <run-dir>" >&2
+    exit 2
+    ;;
+esac

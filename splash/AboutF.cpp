@@ -1,0 +1,104 @@
+#include "AboutF.h"
+
+#include "Dpi.h"
+
+#include <algorithm>
+#include "Errors.h"
+
+namespace {
+constexpr int kClientWidth = 207;
+constexpr int kClientHeight = 188;
+constexpr int kImageLeft = 3, kImageTop = 3;
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
+
+void RegisterPanelClass(WNDPROC proc) {
+    WNDCLASSEXA wc{};
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (GetClassInfoExA(instance, "TPanel", &wc)) return;
+    wc = WNDCLASSEXA{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    wc.lpszClassName = "TPanel";
+    if (!RegisterClassExA(&wc)) throw vcl::EWin32Error("RegisterClassExA", GetLastError());
+}
+
+// One bevel line of the given width: top and left in one colour, bottom and right in the other.
+void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight) {
+    RECT edge;
+    auto fill = [&](COLORREF c) {
+        SetBkColor(dc, c);
+        ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &edge, nullptr, 0, nullptr);
+    };
+    edge = {r.left, r.top, r.right - 1, r.top + 1}; fill(topLeft);
+    edge = {r.left, r.top, r.left + 1, r.bottom - 1}; fill(topLeft);
+    edge = {r.left, r.bottom - 1, r.right, r.bottom}; fill(bottomRight);
+    edge = {r.right - 1, r.top, r.right, r.bottom}; fill(bottomRight);
+    InflateRect(&r, -1, -1);
+}
+} // namespace
+
+SIZE SplashOuterSize() {
+    return {vcl::Scale(kClientWidth) + 2 * GetSystemMetrics(SM_CXFIXEDFRAME),
+            vcl::Scale(kClientHeight) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION)};
+}
+
+TAboutBox::TAboutBox() {
+    CreateHandle({"TAboutBox", "AboutBox", kDialogStyle, kDialogExStyle, 0, 0, kClientWidth, kClientHeight,
+                  COLOR_BTNFACE + 1});
+    Image1 = vcl::LoadJpegResource("SPLASH");
+    RegisterPanelClass(PanelProc);
+    RECT client;
+    GetClientRect(Handle(), &client);
+    Panel1 = CreateWindowExA(0, "TPanel", "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, Handle(),
+                             nullptr, GetModuleHandleA(nullptr), this);
+    if (!Panel1) throw vcl::EWin32Error("CreateWindowExA", GetLastError());
+    SetWindowLongPtrA(Panel1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    panelBorderWidth_ = 0;
+}
+
+void TAboutBox::ShowSplash() {
+    HWND hwnd = Handle();
+    const SIZE outer = SplashOuterSize();
+    // Frame and title bar go; their area becomes client area, filled by the panel.
+    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, 0);
+    SetWindowLongPtrA(hwnd, GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
+    panelBorderWidth_ = 0;
+    const int left = (std::max)(0, (GetSystemMetrics(SM_CXSCREEN) - static_cast<int>(outer.cx)) / 2);
+    const int top = (std::max)(0, (GetSystemMetrics(SM_CYSCREEN) - static_cast<int>(outer.cy)) / 2);
+    SetWindowPos(hwnd, HWND_TOPMOST, left, top, outer.cx, outer.cy, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    MoveWindow(Panel1, 0, 0, outer.cx, outer.cy, FALSE);
+    ShowWindow(hwnd, SW_SHOW);
+    BringWindowToTop(hwnd);
+    UpdateWindow(hwnd);
+}
+
+LRESULT CALLBACK TAboutBox::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = reinterpret_cast<TAboutBox*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (box && message == WM_ERASEBKGND) return 1;
+    if (box && message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        box->PaintPanel(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void TAboutBox::PaintPanel(HDC dc) {
+    RECT r;
+    GetClientRect(Panel1, &r);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    Frame3D(dc, r, highlight, shadow); // outer bevel, raised
+    Frame3D(dc, r, shadow, highlight); // inner bevel, lowered
+    InflateRect(&r, -panelBorderWidth_, -panelBorderWidth_);
+    HRGN clip = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+    SelectClipRgn(dc, clip);
+    Image1.Draw(dc, kImageLeft, kImageTop);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+}

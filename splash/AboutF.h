@@ -1,0 +1,27 @@
+// The splash window: a white panel with two bevels around the splash picture,
+// designed as a small dialog and shown borderless and always on top.
+#pragma once
+#include "Form.h"
+#include "Picture.h"
+
+class TAboutBox : public vcl::TForm {
+public:
+    // Loads the layout; the window stays hidden.
+    TAboutBox();
+
+    // Borderless, stay-on-top, centred on the screen, in front, painted on return.
+    void ShowSplash();
+
+    HWND Panel1 = nullptr;
+    vcl::TPicture Image1;
+
+private:
+    void PaintPanel(HDC dc);
+    static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
+
+    int panelBorderWidth_ = 0;
+};
+
+// The window's outer size as a dialog: the designed client area plus the dialog
+// frame on both sides and the title bar.
+SIZE SplashOuterSize();

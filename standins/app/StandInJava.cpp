@@ -1,0 +1,130 @@
+// Plays the Zentrova Java application wherever a runtime's bin\javaw.exe or
+// bin\java.exe is expected. Settings come from standin.ini beside the program:
+//   [standin] SplashDelayMs, SplashMs, Answer (0: never), LifetimeMs
+// It appends what happened to standin.log beside the program.
+#include <winsock2.h>
+#include <windows.h>
+#include <ws2tcpip.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../kestrum/Kestrum.h"
+
+namespace {
+
+constexpr UINT kUdpMessage = WM_APP + 1;
+constexpr UINT_PTR kShowSplash = 1, kShowFrame = 2, kQuit = 3;
+
+std::string g_dir;
+int g_answer = 1;
+int g_splashMs = 1500;
+HWND g_splash = nullptr, g_frame = nullptr, g_hidden = nullptr;
+SOCKET g_socket = INVALID_SOCKET;
+
+void Log(const std::string& line) {
+    std::string path = g_dir + "standin.log";
+    HANDLE f = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    std::string text = line + "\r\n";
+    DWORD written;
+    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(f);
+}
+
+int Setting(const char* name, int fallback) {
+    return static_cast<int>(GetPrivateProfileIntA("standin", name, fallback, (g_dir + "standin.ini").c_str()));
+}
+
+HWND MakeWindow(const char* cls, const char* title, int w, int h) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = cls;
+    RegisterClassA(&wc);
+    HWND hwnd = CreateWindowExA(0, cls, title, WS_OVERLAPPEDWINDOW, 100, 100, w, h, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    return hwnd;
+}
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_TIMER) {
+        KillTimer(hwnd, wParam);
+        if (wParam == kShowSplash) {
+            g_splash = MakeWindow("kardven.r3n.zentrova.util.SplashScreen", "Zentrova", 300, 200);
+            Log("SPLASH");
+            SetTimer(hwnd, kShowFrame, static_cast<UINT>(g_splashMs), nullptr);
+        } else if (wParam == kShowFrame) {
+            if (g_splash) DestroyWindow(g_splash);
+            g_splash = nullptr;
+            g_frame = MakeWindow("SunAwtFrame", "Zentrova", 640, 480);
+            Log("FRAME");
+        } else if (wParam == kQuit) {
+            PostQuitMessage(0);
+        }
+        return 0;
+    }
+    if (msg == kUdpMessage) {
+        char buffer[2048];
+        sockaddr_in from{};
+        int fromLength = sizeof from;
+        int n = recvfrom(g_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (n >= 0) {
+            Log("DATAGRAM " + std::to_string(ntohs(from.sin_port)) + " " + std::string(buffer, static_cast<size_t>(n)));
+            if (g_answer != 0) SetResponseState(g_answer);
+        }
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    char path[MAX_PATH * 4];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    g_dir.assign(path, n);
+    g_dir.erase(g_dir.find_last_of('\\') + 1);
+    char cwd[MAX_PATH * 4] = "";
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+
+    g_answer = Setting("Answer", 1);
+    g_splashMs = Setting("SplashMs", 1500);
+    Log("START " + std::to_string(GetCurrentProcessId()));
+    Log("CMD " + std::string(GetCommandLineA()));
+    Log("CWD " + std::string(cwd));
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ControlProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = "TesmiroStandInControl";
+    RegisterClassA(&wc);
+    g_hidden = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    g_socket = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(61000);
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    if (bind(g_socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+        Log("BIND FAILED " + std::to_string(WSAGetLastError()));
+    WSAAsyncSelect(g_socket, g_hidden, kUdpMessage, FD_READ);
+
+    SetTimer(g_hidden, kShowSplash, static_cast<UINT>(Setting("SplashDelayMs", 300)), nullptr);
+    SetTimer(g_hidden, kQuit, static_cast<UINT>(Setting("LifetimeMs", 120000)), nullptr);
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    closesocket(g_socket);
+    WSACleanup();
+    Log("EXIT");
+    return 0;
+}

@@ -1,0 +1,70 @@
+// The application object: COM for the GUI thread, the main window, the message
+// loop, and ownership of the program's windows until the process ends.
+#pragma once
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace vcl {
+
+class TForm;
+
+class TApplication {
+public:
+    TApplication() = default;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+    ~TApplication();
+
+    // Initialises COM for this thread (single-threaded apartment).
+    void Initialize();
+
+    // Creates a form owned by the application; the first becomes the main form.
+    template <typename F, typename... Args>
+    F* CreateForm(Args&&... args) {
+        auto form = std::make_unique<F>(std::forward<Args>(args)...);
+        F* raw = form.get();
+        Own(std::move(form));
+        return raw;
+    }
+    void Own(std::unique_ptr<TForm> form);
+
+    // Shows the main form and dispatches messages until it is closed.
+    void Run();
+    void Terminate();
+
+    // The default exception display.
+    void ShowException(const std::exception& e);
+
+    const std::string& Title() const;
+    TForm* MainForm() const { return mainForm_; }
+    HWND MainWindow() const;
+
+private:
+    void Shutdown();
+
+    std::vector<std::unique_ptr<TForm>> owned_;
+    TForm* mainForm_ = nullptr;
+    bool comInitialised_ = false;
+    mutable std::string title_;
+};
+
+TApplication& Application();
+
+// Runs a handler; an error it raises is shown by the default exception display.
+template <typename Fn>
+void Guarded(Fn&& fn) noexcept {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Application().ShowException(e);
+    } catch (...) {
+        Application().ShowException(std::runtime_error("Unknown error"));
+    }
+}
+
+} // namespace vcl

@@ -1,0 +1,14 @@
+// Modal message boxes: the plain message box and the warning dialog.
+#pragma once
+#include <string>
+
+namespace vcl {
+
+// Text, one OK button, no icon, the application's title as caption.
+void ShowMessage(const std::string& text);
+
+// A warning dialog: caption "Warning", the exclamation-mark icon, one OK button
+// that is both default and cancel button; centred on the screen.
+void MessageDlgWarning(const std::string& text);
+
+} // namespace vcl

@@ -1,0 +1,43 @@
+#include "Errors.h"
+
+#include <windows.h>
+#include <cstdio>
+
+namespace vcl {
+
+std::string SystemMessageText(unsigned long code) {
+    char* buffer = nullptr;
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text;
+    if (n != 0 && buffer) {
+        text.assign(buffer, n);
+        LocalFree(buffer);
+    }
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+static std::string Win32ErrorMessage(const char* api, unsigned long code) {
+    char prefix[160];
+    std::snprintf(prefix, sizeof prefix, "%s failed with error %lu", api, code);
+    std::string text = SystemMessageText(code);
+    return text.empty() ? std::string(prefix) : std::string(prefix) + ": " + text;
+}
+
+EWin32Error::EWin32Error(const char* api, unsigned long code)
+    : Exception(Win32ErrorMessage(api, code)), code_(code) {}
+
+EOleSysError OleError(long status) {
+    std::string text = SystemMessageText(static_cast<unsigned long>(status));
+    if (text.empty()) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "OLE error %.8lx", static_cast<unsigned long>(status));
+        text = buffer;
+    }
+    return EOleSysError(text, status);
+}
+
+} // namespace vcl

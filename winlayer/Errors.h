@@ -1,0 +1,68 @@
+// The error kinds the launcher raises. Each carries the message the user sees.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace vcl {
+
+class Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Registry access failures (wrong value type, unreadable data, key creation).
+class ERegistryException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A COM call returned a failure status.
+class EOleSysError : public Exception {
+public:
+    EOleSysError(const std::string& message, long status) : Exception(message), status_(status) {}
+    long status() const { return status_; }
+
+private:
+    long status_;
+};
+
+// A COM object does not offer an interface the caller needs.
+class EIntfCastError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file operation failed; code is the operating system's error code.
+class EInOutError : public Exception {
+public:
+    EInOutError(const std::string& message, unsigned long code) : Exception(message), code_(code) {}
+    unsigned long code() const { return code_; }
+
+private:
+    unsigned long code_;
+};
+
+// The socket layer could not be started or a socket could not be opened.
+class UDPSockError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A Win32 call the program cannot go on without failed: names the API and its error code.
+class EWin32Error : public Exception {
+public:
+    EWin32Error(const char* api, unsigned long code);
+    unsigned long code() const { return code_; }
+
+private:
+    unsigned long code_;
+};
+
+// The system's message text for an error or HRESULT, without a trailing line end;
+// empty when the system has none.
+std::string SystemMessageText(unsigned long code);
+
+// Builds an EOleSysError from an HRESULT: the system's text, or "OLE error %.8x".
+EOleSysError OleError(long status);
+
+} // namespace vcl

@@ -1,0 +1,169 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Dpi.h"
+#include "Errors.h"
+#include "Timer.h"
+
+namespace vcl {
+
+TForm::~TForm() {
+    if (hwnd_) SetWindowLongPtrA(hwnd_.get(), GWLP_USERDATA, 0);
+}
+
+void TForm::CreateHandle(const FormDesign& d) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc{};
+    if (!GetClassInfoExA(instance, d.className, &wc)) {
+        wc = WNDCLASSEXA{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = StaticWndProc;
+        wc.hInstance = instance;
+        wc.hIcon = LoadIconA(instance, "MAINICON");
+        wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(d.background));
+        wc.lpszClassName = d.className;
+        if (!RegisterClassExA(&wc)) throw EWin32Error("RegisterClassExA", GetLastError());
+    }
+
+    RECT r{0, 0, Scale(d.clientWidth), Scale(d.clientHeight)};
+    AdjustWindowRectEx(&r, d.style, FALSE, d.exStyle);
+    HWND hwnd = CreateWindowExA(d.exStyle, d.className, d.title, d.style, Scale(d.left), Scale(d.top),
+                                r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this);
+    if (!hwnd) {
+        hwnd_.release(); // the system has destroyed it already
+        throw EWin32Error("CreateWindowExA", GetLastError());
+    }
+
+    // "MS Sans Serif", 8 point: 11 pixels high at 96 dpi.
+    font_.reset(CreateFontA(-Scale(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
+}
+
+HWND TForm::CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle, int left,
+                        int top, int width, int height, int id) {
+    HWND child = CreateWindowExA(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+                                 Scale(left), Scale(top), Scale(width), Scale(height), hwnd_.get(),
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                                 nullptr);
+    if (!child) throw EWin32Error("CreateWindowExA", GetLastError());
+    if (font_) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    return child;
+}
+
+void TForm::OnClick(int id, std::function<void()> handler) { clicks_[id] = std::move(handler); }
+void TForm::RegisterTimer(TTimer* timer) { timers_[timer->Id()] = timer; }
+void TForm::OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler) {
+    messages_[message] = std::move(handler);
+}
+
+void TForm::Show() {
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        bool failed = false;
+        Guarded([&] {
+            try {
+                DoShow();
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        });
+        // After an error in the show handler the window comes up as designed.
+        if (failed) state_ = TWindowState::wsNormal;
+    }
+    ShowWindow(hwnd_.get(), state_ == TWindowState::wsMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+    UpdateWindow(hwnd_.get());
+}
+
+void TForm::Close() {
+    if (Application().MainForm() == this) {
+        Application().Terminate();
+        ShowWindow(hwnd_.get(), SW_HIDE);
+    } else {
+        ShowWindow(hwnd_.get(), SW_HIDE);
+    }
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    state_ = state;
+    if (hwnd_ && IsWindowVisible(hwnd_.get()))
+        ShowWindow(hwnd_.get(), state == TWindowState::wsMinimized ? SW_MINIMIZE : SW_RESTORE);
+}
+
+LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        // Messages arrive before CreateWindowExA returns: the form knows its handle from here on.
+        static_cast<TForm*>(cs->lpCreateParams)->hwnd_.reset(hwnd);
+    }
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcA(hwnd, message, wParam, lParam);
+    return form->WndProc(message, wParam, lParam);
+}
+
+LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = hwnd_ ? hwnd_.get() : nullptr;
+    switch (message) {
+    case WM_COMMAND: {
+        auto it = clicks_.find(LOWORD(wParam));
+        if (it != clicks_.end() && HIWORD(wParam) == BN_CLICKED) {
+            Guarded(it->second);
+            return 0;
+        }
+        break;
+    }
+    case WM_TIMER: {
+        auto it = timers_.find(wParam);
+        if (it != timers_.end()) {
+            // A tick that was queued before the timer was stopped is dropped.
+            if (it->second->Enabled() && it->second->OnTimer) Guarded(it->second->OnTimer);
+            return 0;
+        }
+        break;
+    }
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+        Paint(dc);
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC: {
+        HBRUSH brush = ControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        if (brush) return reinterpret_cast<LRESULT>(brush);
+        break;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) lastFocus_ = GetFocus();
+        break;
+    case WM_SETFOCUS:
+        if (lastFocus_ && IsChild(hwnd, lastFocus_)) {
+            SetFocus(lastFocus_);
+        } else {
+            // The first control in the tab order takes the focus.
+            HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+            if (first) SetFocus(first);
+        }
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    default:
+        if (message >= WM_APP) {
+            auto it = messages_.find(message);
+            if (it != messages_.end()) {
+                Guarded([&] { it->second(wParam, lParam); });
+                return 0;
+            }
+        }
+        break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+} // namespace vcl

@@ -1,0 +1,76 @@
+// A top-level window with child controls, click and timer dispatch, and the
+// show rules of the launcher's forms. Handlers run guarded: an error ends the
+// handler and reaches the default exception display.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Handles.h"
+
+namespace vcl {
+
+class TTimer;
+
+enum class TWindowState { wsNormal, wsMinimized };
+
+struct FormDesign {
+    const char* className;
+    const char* title;
+    DWORD style;
+    DWORD exStyle;
+    int left, top;              // at 96 dpi
+    int clientWidth, clientHeight;
+    COLORREF background;        // as a system colour index + 1, or 0 for none
+};
+
+class TForm {
+public:
+    TForm() = default;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+    virtual ~TForm();
+
+    HWND Handle() const { return hwnd_.get(); }
+
+    // Runs the show handler on the first show, then makes the window visible in
+    // its window state; an error in the handler is shown, and the window then
+    // appears in its normal state.
+    void Show();
+    void Close();
+    void SetWindowState(TWindowState state);
+    TWindowState WindowState() const { return state_; }
+
+    // Child controls report clicks through these ids.
+    void OnClick(int id, std::function<void()> handler);
+    void RegisterTimer(TTimer* timer);
+    // Messages at or above WM_APP go to these handlers.
+    void OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler);
+
+    HFONT Font() const { return static_cast<HFONT>(font_.get()); }
+
+protected:
+    void CreateHandle(const FormDesign& design);
+    virtual void DoShow() {}
+    virtual void Paint(HDC) {}
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual HBRUSH ControlColor(HDC, HWND) { return nullptr; }
+
+    HWND CreateChild(const char* windowClass, const char* text, DWORD style, DWORD exStyle,
+                     int left, int top, int width, int height, int id);
+
+private:
+    static LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);
+
+    win::Window hwnd_;
+    win::GdiObject font_;
+    std::map<int, std::function<void()>> clicks_;
+    std::map<UINT_PTR, TTimer*> timers_;
+    std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
+    TWindowState state_ = TWindowState::wsNormal;
+    bool shownOnce_ = false;
+    bool isMainCloseRequested_ = false;
+    HWND lastFocus_ = nullptr;
+};
+
+} // namespace vcl

@@ -1,0 +1,22 @@
+// The multi-line text box that shows the launcher log: a standard EDIT control,
+// so that tools and screen readers can read it.
+#pragma once
+#include <string>
+
+#include <windows.h>
+
+namespace vcl {
+
+class TMemo {
+public:
+    explicit TMemo(HWND edit);
+    HWND Handle() const { return edit_; }
+    void Clear();
+    // Appends one whole line at the end.
+    void Add(const std::string& line);
+
+private:
+    HWND edit_;
+};
+
+} // namespace vcl

@@ -1,0 +1,71 @@
+#include "NMUDP.h"
+
+#include "Errors.h"
+#include "Form.h"
+
+#include <ws2tcpip.h>
+
+namespace vcl {
+
+namespace {
+constexpr int kMaxDatagram = 2048;
+
+UDPSockError SockError(int code) { return UDPSockError("Unknown Error No. " + std::to_string(code)); }
+} // namespace
+
+TNMUDP::TNMUDP(TForm& owner, UINT notifyMessage) : owner_(owner), notifyMessage_(notifyMessage) {
+    owner_.OnMessage(notifyMessage_, [this](WPARAM w, LPARAM l) { OnNotify(w, l); });
+}
+
+TNMUDP::~TNMUDP() {
+    socket_.reset();
+    if (started_) WSACleanup();
+}
+
+void TNMUDP::SetLocalPort(int port) {
+    localPort_ = port;
+    socket_.reset();
+    if (!started_) {
+        WSADATA data;
+        int status = WSAStartup(MAKEWORD(2, 2), &data);
+        if (status != 0) throw SockError(status);
+        started_ = true;
+    }
+    win::Socket s(::socket(AF_INET, SOCK_DGRAM, 0));
+    if (!s) throw SockError(WSAGetLastError());
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = htons(static_cast<u_short>(port));
+    // Another socket may hold the port; sends then leave from a port the system picks.
+    bind(s.get(), reinterpret_cast<sockaddr*>(&local), sizeof local);
+    WSAAsyncSelect(s.get(), owner_.Handle(), notifyMessage_, FD_READ);
+    socket_ = std::move(s);
+}
+
+void TNMUDP::SendStream(const std::string& bytes) {
+    if (!socket_) return;
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<u_short>(RemotePort));
+    inet_pton(AF_INET, RemoteHost.c_str(), &remote.sin_addr);
+    // The socket layer's verdict on a datagram is not examined.
+    sendto(socket_.get(), bytes.data(), static_cast<int>(bytes.size()), 0, reinterpret_cast<sockaddr*>(&remote),
+           sizeof remote);
+}
+
+void TNMUDP::OnNotify(WPARAM wParam, LPARAM lParam) {
+    // Notifications for a socket already replaced are stale.
+    if (!socket_ || static_cast<SOCKET>(wParam) != socket_.get()) return;
+    if (WSAGETSELECTEVENT(lParam) != FD_READ) return;
+    char buffer[kMaxDatagram];
+    sockaddr_in from{};
+    int fromLength = sizeof from;
+    int n = recvfrom(socket_.get(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (n < 0) return; // nothing to report: a read error is dropped with its datagram
+    char address[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &from.sin_addr, address, sizeof address);
+    if (OnDataReceived) OnDataReceived(this, n, address, ntohs(from.sin_port));
+}
+
+} // namespace vcl

@@ -1,0 +1,49 @@
+// A UDP endpoint over Winsock: one IPv4 datagram socket bound to LocalPort on all
+// local addresses, sends to RemoteHost:RemotePort, arriving datagrams announced
+// on the GUI thread through the owner window's message queue.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "Handles.h"
+
+namespace vcl {
+
+class TForm;
+
+class TNMUDP {
+public:
+    using DataReceivedEvent =
+        std::function<void(TNMUDP* sender, int numberBytes, const std::string& fromIP, int port)>;
+
+    // notifyMessage: a WM_APP message of the owner form reserved for this endpoint.
+    TNMUDP(TForm& owner, UINT notifyMessage);
+    ~TNMUDP();
+    TNMUDP(const TNMUDP&) = delete;
+    TNMUDP& operator=(const TNMUDP&) = delete;
+
+    std::string RemoteHost;
+    int RemotePort = 0;
+    DataReceivedEvent OnDataReceived;
+
+    // Replaces the socket every time, also with the same port: close, open, bind,
+    // register for receive notifications. Raises UDPSockError when the socket
+    // layer cannot start or the socket cannot be opened; a failed bind is not
+    // reported (the system then picks the source port of each send).
+    void SetLocalPort(int port);
+    int LocalPort() const { return localPort_; }
+
+    // Sends the whole buffer as one datagram; the outcome is not reported.
+    void SendStream(const std::string& bytes);
+
+private:
+    void OnNotify(WPARAM wParam, LPARAM lParam);
+
+    TForm& owner_;
+    UINT notifyMessage_;
+    bool started_ = false;
+    int localPort_ = 0;
+    win::Socket socket_;
+};
+
+} // namespace vcl

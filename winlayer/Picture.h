@@ -1,0 +1,20 @@
+// JFIF pictures stored as resources, decoded with libjpeg-turbo into a bitmap.
+#pragma once
+#include "Handles.h"
+
+namespace vcl {
+
+struct TPicture {
+    win::GdiObject bitmap;
+    int width = 0;
+    int height = 0;
+
+    // Draws the picture at its natural size with its top-left corner at x,y.
+    void Draw(HDC dc, int x, int y) const;
+};
+
+// Decodes the RCDATA resource with this name; raises an error when it is
+// missing or not a JFIF picture.
+TPicture LoadJpegResource(const char* name);
+
+} // namespace vcl
