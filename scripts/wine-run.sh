@@ -6,4 +6,11 @@ set -eu
 run=$(realpath -m "$1")
 shift
 . "$run/session.env"
-exec "$TESMIRO_LOADER/wine64" "$@"
+# Wine's own service processes outlive the program and would keep a pipe open
+# for ever: the output goes through a file and is shown when the program ends.
+out=$(mktemp "$run/tmp/output.XXXXXX")
+rc=0
+"$TESMIRO_LOADER/wine64" "$@" </dev/null >"$out" 2>&1 || rc=$?
+cat "$out"
+rm -f "$out"
+exit $rc

@@ -18,7 +18,7 @@ start)
     display=${TESMIRO_DISPLAY:-}
     if [ -z "$display" ]; then
         exec 3>"$run/display"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$run/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$run/xvfb.log" 2>&1 &
         echo $! >"$run/xvfb.pid"
         exec 3>&-
         i=0
@@ -37,7 +37,7 @@ export DISPLAY="$display"
 export TESMIRO_LOADER="$loader"
 ENV
     . "$env_file"
-    "$loader/wineserver" -p
+    "$loader/wineserver" -p </dev/null >/dev/null 2>&1
     ;;
 stop)
     if [ -f "$env_file" ]; then

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs what is missing, cross-builds the dependencies once, builds both targets
+# and prepares the Wine tools. Quiet unless something fails.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build-deps.sh" i686 "$build/deps"
+"$root/scripts/build-deps.sh" x86_64 "$build/deps"
+"$root/scripts/wine-tools.sh" "$build"
+for t in win32:i686 win64:x86_64; do
+    dir=${t%%:*}
+    arch=${t##*:}
+    if [ ! -f "$build/$dir/build.ninja" ]; then
+        cmake -S "$root" -B "$build/$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
+            -DTESMIRO_DEPS="$build/deps/$arch" -DTESMIRO_BUILD_ROOT="$build" >"$build/$dir.configure.log" 2>&1 ||
+            { cat "$build/$dir.configure.log" >&2; exit 1; }
+    fi
+    cmake --build "$build/$dir" >"$build/$dir.build.log" 2>&1 || { cat "$build/$dir.build.log" >&2; exit 1; }
+done

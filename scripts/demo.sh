@@ -1,0 +1,48 @@
+#!/bin/sh
+# The main job: the 32-bit launcher under Wine with a fake Java runtime whose
+# javaw.exe is the stand-in application. Shows the launcher's log, what the
+# stand-in saw, and screenshots in build/demo/.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+target=${TESMIRO_DEMO_TARGET:-win32}
+session="$root/build/demo/session"
+out="$root/build/demo"
+mkdir -p "$out"
+"$root/scripts/wine-session.sh" start "$root/build" "$session"
+trap '"$root/scripts/wine-session.sh" stop "$root/build" "$session"' EXIT
+. "$session/session.env"
+run() { "$root/scripts/wine-run.sh" "$session" "$@"; }
+
+c="$WINEPREFIX/drive_c"
+mkdir -p "$c/Tesmiro" "$c/Java/jre/bin" "$c/Zentrova"
+cp "$root/dist/$target/"*.exe "$root/dist/$target/Kestrum.dll" "$c/Tesmiro/"
+cp "$root/dist/$target/zentrova-standin.exe" "$c/Java/jre/bin/javaw.exe"
+cp "$root/dist/$target/Kestrum.dll" "$c/Java/jre/bin/"
+printf '[standin]\r\nSplashDelayMs=2500\r\nSplashMs=1500\r\n' >"$c/Java/jre/bin/standin.ini"
+# The marker file keeps the launcher open at the end, so its log can be shown.
+: >"$c/Zentrova/abc.txt"
+run reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHome /d 'C:\Java\jre' /reg:32 /f >/dev/null
+run reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v RuntimeLib /t REG_EXPAND_SZ \
+    /d '%JAVA_HOME%\bin\client\jvm.dll' /reg:32 /f >/dev/null
+
+echo "Starting C:\\Tesmiro\\tesmiro-setup.exe ($target) in C:\\Zentrova ..."
+(cd "$c/Zentrova" && run 'C:\Tesmiro\tesmiro-setup.exe') &
+driver="$root/dist/$target/tools/tesmiro-driver.exe"
+run "$driver" wait-log 'ExecuteFile ' 60000 >/dev/null
+sleep 1.5
+import -window root "$out/splash.png"
+run "$driver" wait-log 'Window : "kardven' 60000 >/dev/null || true
+sleep 1.5
+import -window root "$out/launcher.png"
+echo "--- launcher log"
+run "$driver" log | tr -d '\r'
+echo "--- keep-open warning"
+run "$driver" dismiss | tr -d '\r' || true
+echo "--- the stand-in application saw"
+tr -d '\r' <"$c/Java/jre/bin/standin.log"
+echo "--- left in C:\\Zentrova"
+ls "$c/Zentrova"
+run "$driver" click close >/dev/null || true
+wait
+echo "Screenshots: $out/splash.png $out/launcher.png"

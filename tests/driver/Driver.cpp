@@ -1,0 +1,135 @@
+#include "Driver.h"
+
+namespace driver {
+
+namespace {
+BOOL CALLBACK Collect(HWND hwnd, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> list;
+    EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+std::string ClassOf(HWND hwnd) {
+    char name[256] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+} // namespace
+
+WindowInfo Describe(HWND hwnd) {
+    WindowInfo w;
+    w.hwnd = hwnd;
+    GetWindowThreadProcessId(hwnd, &w.pid);
+    w.className = ClassOf(hwnd);
+    char title[512] = "";
+    GetWindowTextA(hwnd, title, sizeof title);
+    w.title = title;
+    GetWindowRect(hwnd, &w.rect);
+    w.style = GetWindowLongA(hwnd, GWL_STYLE);
+    w.exStyle = GetWindowLongA(hwnd, GWL_EXSTYLE);
+    w.visible = IsWindowVisible(hwnd) != FALSE;
+    w.minimized = IsIconic(hwnd) != FALSE;
+    return w;
+}
+
+std::vector<WindowInfo> TopLevelWindows() {
+    std::vector<HWND> list;
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
+    std::vector<WindowInfo> out;
+    for (HWND h : list) out.push_back(Describe(h));
+    return out;
+}
+
+HWND FindWindowOf(DWORD pid, const std::string& className) {
+    for (const WindowInfo& w : TopLevelWindows())
+        if ((pid == 0 || w.pid == pid) && w.className == className) return w.hwnd;
+    return nullptr;
+}
+
+std::string WindowText(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return std::string();
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                             5000, &copied))
+        return std::string();
+    text.resize(copied);
+    return text;
+}
+
+HWND FindChildByText(HWND parent, const std::string& text) {
+    for (HWND child : Children(parent))
+        if (WindowText(child) == text) return child;
+    return nullptr;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < text.size()) {
+        std::string::size_type end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> LogLines(HWND form) {
+    for (HWND child : Children(form))
+        if (ClassOf(child) == "Edit") return SplitLines(WindowText(child));
+    return {};
+}
+
+bool Click(HWND form, const std::string& caption) {
+    HWND control = FindChildByText(form, caption);
+    if (!control) return false;
+    if (ClassOf(control) == "Button") {
+        PostMessageA(control, BM_CLICK, 0, 0);
+    } else {
+        PostMessageA(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(control));
+    }
+    return true;
+}
+
+void Tick(HWND form, int count) {
+    for (int i = 0; i < count; ++i) PostMessageA(form, WM_TIMER, 1, 0);
+}
+
+MessageBoxInfo FindMessageBox(DWORD pid) {
+    MessageBoxInfo box;
+    for (const WindowInfo& w : TopLevelWindows()) {
+        if (w.pid != pid || w.className != "#32770" || !w.visible) continue;
+        box.hwnd = w.hwnd;
+        box.caption = w.title;
+        HWND text = GetDlgItem(w.hwnd, 0xFFFF);
+        if (text) box.text = WindowText(text);
+        return box;
+    }
+    return box;
+}
+
+void Dismiss(const MessageBoxInfo& box) {
+    if (box.hwnd) PostMessageA(box.hwnd, WM_COMMAND, IDOK, 0);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return condition();
+        Sleep(stepMs);
+    }
+}
+
+} // namespace driver

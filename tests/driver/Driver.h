@@ -1,0 +1,56 @@
+// Looks at and drives a running launcher from outside, as a user would: through
+// its windows, their texts and posted input.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace driver {
+
+struct WindowInfo {
+    HWND hwnd = nullptr;
+    DWORD pid = 0;
+    std::string className;
+    std::string title;
+    RECT rect{};
+    LONG style = 0;
+    LONG exStyle = 0;
+    bool visible = false;
+    bool minimized = false;
+};
+
+std::vector<WindowInfo> TopLevelWindows();
+WindowInfo Describe(HWND hwnd);
+// The first top-level window of the process with this class (any process if pid is 0).
+HWND FindWindowOf(DWORD pid, const std::string& className);
+
+// Text of a window of another process, without hanging on a busy one.
+std::string WindowText(HWND hwnd);
+HWND FindChildByText(HWND parent, const std::string& text);
+
+// The launcher log as lines (the text box's text split at CR LF).
+std::vector<std::string> LogLines(HWND form);
+
+// Clicks a button or the "close" label of the form by its caption; false when absent.
+bool Click(HWND form, const std::string& caption);
+
+// Fires timer ticks of the launcher window as if the 500 ms timer had elapsed.
+void Tick(HWND form, int count);
+
+struct MessageBoxInfo {
+    HWND hwnd = nullptr;
+    std::string caption;
+    std::string text;
+};
+// An open message box of the process, or hwnd == nullptr.
+MessageBoxInfo FindMessageBox(DWORD pid);
+void Dismiss(const MessageBoxInfo& box);
+
+// Polls until the condition holds or the time runs out; returns the last result.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs = 20);
+
+std::vector<std::string> SplitLines(const std::string& text);
+
+} // namespace driver

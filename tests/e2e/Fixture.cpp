@@ -1,0 +1,293 @@
+#include "Fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+
+std::string g_dist;
+std::string g_defaultDesktop;
+
+using GetStateFn = int(__stdcall*)();
+using SetStateFn = void(__stdcall*)(int);
+HMODULE g_kestrum = nullptr;
+
+void CopyOrFail(const std::string& from, const std::string& to) {
+    // A process of the previous test may take a moment to let go of the file.
+    for (int i = 0; i < 50 && !CopyFileA(from.c_str(), to.c_str(), FALSE); ++i) Sleep(100);
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) {
+        fprintf(stderr, "cannot copy %s to %s: %lu\n", from.c_str(), to.c_str(), GetLastError());
+        exit(3);
+    }
+}
+
+void RemoveTree(const std::string& dir) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = data.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string path = dir + "\\" + name;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
+            else DeleteFileA(path.c_str());
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    SetFileAttributesA(dir.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryA(dir.c_str());
+}
+
+std::string QueryDesktop() {
+    win::RegKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kExplorer) + "\\Shell Folders").c_str(), 0, KEY_READ,
+                      key.put()) != ERROR_SUCCESS)
+        return "";
+    char buffer[1024] = "";
+    DWORD size = sizeof buffer - 1, type = 0;
+    if (RegQueryValueExA(key.get(), "Desktop", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+        ERROR_SUCCESS)
+        return "";
+    return buffer;
+}
+
+} // namespace
+
+void PrepareSuite(const std::string& distFolder) {
+    g_dist = distFolder;
+    CreateDirectoryA(kRoot, nullptr);
+    CreateDirectoryA(kDist, nullptr);
+    for (const char* file : {"tesmiro-setup.exe", "tesmiro-system.exe", "Kestrum.dll", "zentrova-standin.exe"})
+        CopyOrFail(distFolder + "\\" + file, std::string(kDist) + file);
+    g_kestrum = LoadLibraryA((std::string(kDist) + "Kestrum.dll").c_str());
+    if (!g_kestrum) {
+        fprintf(stderr, "cannot load the stand-in Kestrum.dll\n");
+        exit(3);
+    }
+    g_defaultDesktop = QueryDesktop();
+    if (g_defaultDesktop.empty()) g_defaultDesktop = "C:\\users\\Public\\Desktop";
+    CreateDirectoryA(g_defaultDesktop.c_str(), nullptr);
+}
+
+std::string DefaultDesktop() { return g_defaultDesktop; }
+
+RegValue Sz(const std::string& name, const std::string& text) { return {name, REG_SZ, text + std::string(1, '\0')}; }
+RegValue ExpandSz(const std::string& name, const std::string& text) {
+    return {name, REG_EXPAND_SZ, text + std::string(1, '\0')};
+}
+RegValue Dword(const std::string& name, DWORD value) {
+    return {name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value)};
+}
+RegValue Binary(const std::string& name, const std::string& bytes) { return {name, REG_BINARY, bytes}; }
+
+void WriteRuntimeKey(const char* key, const std::vector<RegValue>& values) {
+    win::RegKey k;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0,
+                                             KEY_WRITE | KEY_WOW64_32KEY, nullptr, k.put(), nullptr));
+    for (const RegValue& v : values)
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(k.get(), v.name.c_str(), 0, v.type,
+                                                reinterpret_cast<const BYTE*>(v.data.data()),
+                                                static_cast<DWORD>(v.data.size())));
+}
+
+std::vector<std::string> EnumerateValueNames(const char* key) {
+    std::vector<std::string> names;
+    win::RegKey k;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ | KEY_WOW64_32KEY, k.put()) != ERROR_SUCCESS)
+        return names;
+    for (DWORD i = 0;; ++i) {
+        char name[16384];
+        DWORD length = sizeof name;
+        if (RegEnumValueA(k.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+void SetDesktopValue(const RegValue& v) {
+    win::RegKey k;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kExplorer) + "\\Shell Folders").c_str(),
+                                             0, nullptr, 0, KEY_WRITE, nullptr, k.put(), nullptr));
+    RegDeleteValueA(k.get(), v.name.c_str());
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(k.get(), v.name.c_str(), 0, v.type,
+                                            reinterpret_cast<const BYTE*>(v.data.data()),
+                                            static_cast<DWORD>(v.data.size())));
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+Launcher::Launcher(const std::string& exe, const std::string& directory, HANDLE job) {
+    std::string path = std::string(kDist) + exe;
+    std::string commandLine = "\"" + path + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        directory.c_str(), &si, &pi)) {
+        ADD_FAILURE() << "CreateProcess " << path << " failed: " << GetLastError();
+        return;
+    }
+    AssignProcessToJobObject(job, pi.hProcess);
+    ResumeThread(pi.hThread);
+    CloseHandle(pi.hThread);
+    process_.reset(pi.hProcess);
+    pid_ = pi.dwProcessId;
+}
+
+bool Launcher::WaitReady(int timeoutMs) {
+    return driver::WaitUntil(
+        [&] {
+            if (!form_) form_ = driver::FindWindowOf(pid_, "TForm1");
+            if (form_ && IsWindowVisible(form_)) return true;
+            return driver::FindMessageBox(pid_).hwnd != nullptr || !Running();
+        },
+        timeoutMs);
+}
+
+bool Launcher::WaitExit(int timeoutMs) {
+    return process_ && WaitForSingleObject(process_.get(), static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+}
+
+bool Launcher::Running() const { return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+bool Launcher::WaitLogLine(const std::string& line, int timeoutMs) {
+    return driver::WaitUntil(
+        [&] {
+            for (const std::string& l : Log())
+                if (l == line) return true;
+            return false;
+        },
+        timeoutMs, 50);
+}
+
+driver::MessageBoxInfo Launcher::WaitMessageBox(int timeoutMs) {
+    driver::MessageBoxInfo box;
+    driver::WaitUntil(
+        [&] {
+            box = driver::FindMessageBox(pid_);
+            return box.hwnd != nullptr && !box.text.empty();
+        },
+        timeoutMs);
+    if (!form_) form_ = driver::FindWindowOf(pid_, "TForm1");
+    return box;
+}
+
+void Launcher::Terminate() {
+    if (Running()) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 5000);
+    }
+}
+
+void LauncherTest::SetUp() {
+    job_.reset(CreateJobObjectA(nullptr, nullptr));
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kKey14, KEY_WOW64_32KEY, 0);
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kKey13, KEY_WOW64_32KEY, 0);
+    SetDesktopValue(Sz("Desktop", DefaultDesktop()));
+    DeleteFileA((DefaultDesktop() + "\\Configuration.lnk").c_str());
+    DeleteFileA((DefaultDesktop() + "\\Zentrova.lnk").c_str());
+
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    work_ = std::string(kRoot) + "\\work-" + info->test_suite_name() + "-" + info->name();
+    for (char& c : work_)
+        if (c == '/') c = '_';
+    RemoveTree(work_);
+    CreateDirectoryA(work_.c_str(), nullptr);
+
+    RemoveTree(kJre);
+    CreateDirectoryA(kJre, nullptr);
+    const std::string bin = std::string(kJre) + "\\bin";
+    CreateDirectoryA(bin.c_str(), nullptr);
+    CopyOrFail(std::string(kDist) + "zentrova-standin.exe", bin + "\\javaw.exe");
+    CopyOrFail(std::string(kDist) + "zentrova-standin.exe", bin + "\\java.exe");
+    CopyOrFail(std::string(kDist) + "Kestrum.dll", bin + "\\Kestrum.dll");
+    StandInSettings({});
+    SetResponseState(0);
+}
+
+void LauncherTest::TearDown() {
+    if (job_) {
+        TerminateJobObject(job_.get(), 1);
+        job_.reset();
+    }
+    std::vector<DWORD> pids = launcherPids_;
+    launcherPids_.clear();
+    for (const StandInStart& s : StandInStarts()) pids.push_back(s.pid);
+    for (DWORD pid : pids) {
+        win::Handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+        if (process) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), 5000);
+        }
+    }
+}
+
+void LauncherTest::RegisterFakeRuntime() { WriteRuntimeKey(kKey14, {Sz("JavaHome", kJre)}); }
+
+std::unique_ptr<Launcher> LauncherTest::Start(const std::string& exe) {
+    auto launcher = std::make_unique<Launcher>(exe, work_, job_.get());
+    // TearDown ends whatever still runs.
+    launcherPids_.push_back(launcher->pid());
+    return launcher;
+}
+
+void LauncherTest::StandInSettings(const std::map<std::string, int>& settings) {
+    std::map<std::string, int> all{{"SplashDelayMs", 300}, {"SplashMs", 1500}, {"Answer", 1}, {"LifetimeMs", 90000}};
+    for (const auto& s : settings) all[s.first] = s.second;
+    std::string ini = "[standin]\r\n";
+    for (const auto& s : all) ini += s.first + "=" + std::to_string(s.second) + "\r\n";
+    WriteFileBytes(javaHome_ + "\\bin\\standin.ini", ini);
+}
+
+std::vector<std::string> LauncherTest::StandInRecords() const {
+    return driver::SplitLines(ReadFileBytes(javaHome_ + "\\bin\\standin.log"));
+}
+
+std::vector<StandInStart> LauncherTest::StandInStarts() const {
+    std::vector<StandInStart> starts;
+    for (const std::string& line : StandInRecords()) {
+        if (line.rfind("START ", 0) == 0) {
+            starts.emplace_back();
+            starts.back().pid = static_cast<DWORD>(std::stoul(line.substr(6)));
+        } else if (!starts.empty() && line.rfind("CMD ", 0) == 0) {
+            starts.back().commandLine = line.substr(4);
+        } else if (!starts.empty() && line.rfind("CWD ", 0) == 0) {
+            starts.back().directory = line.substr(4);
+        }
+    }
+    return starts;
+}
+
+bool LauncherTest::WaitStandInStarts(size_t count, int timeoutMs) {
+    return driver::WaitUntil(
+        [&] {
+            auto starts = StandInStarts();
+            return starts.size() >= count && !starts.back().directory.empty();
+        },
+        timeoutMs, 50);
+}
+
+void LauncherTest::SetResponseState(int value) {
+    reinterpret_cast<SetStateFn>(reinterpret_cast<void*>(GetProcAddress(g_kestrum, "SetResponseState")))(value);
+}
+
+int LauncherTest::ResponseState() {
+    return reinterpret_cast<GetStateFn>(reinterpret_cast<void*>(GetProcAddress(g_kestrum, "GetResponseState")))();
+}
+
+} // namespace e2e

@@ -1,0 +1,99 @@
+// What every end-to-end test stands on: the launchers copied to C:, a fake Java
+// runtime whose javaw.exe/java.exe is the stand-in application, the runtime keys
+// under HKLM (32-bit view), a fresh current directory, and clean-up of every
+// process a test started.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Driver.h"
+#include "Handles.h"
+
+namespace e2e {
+
+constexpr const char* kRoot = "C:\\TesmiroTest";
+constexpr const char* kDist = "C:\\TesmiroTest\\dist\\";
+constexpr const char* kJre = "C:\\TesmiroTest\\jre";
+constexpr const char* kKey14 = "SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.4";
+constexpr const char* kKey13 = "SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.3";
+constexpr const char* kExplorer = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
+
+// Copies the launchers from the build's dist folder (given on the command line).
+void PrepareSuite(const std::string& distFolder);
+
+struct RegValue {
+    std::string name;
+    DWORD type;
+    std::string data; // raw bytes
+};
+RegValue Sz(const std::string& name, const std::string& text);
+RegValue ExpandSz(const std::string& name, const std::string& text);
+RegValue Dword(const std::string& name, DWORD value);
+RegValue Binary(const std::string& name, const std::string& bytes);
+
+void WriteRuntimeKey(const char* key, const std::vector<RegValue>& values);
+// Value names as the registry enumerates them, read independently of the launcher.
+std::vector<std::string> EnumerateValueNames(const char* key);
+void SetDesktopValue(const RegValue& value);
+std::string DefaultDesktop();
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+// One start of the stand-in application, from its own record.
+struct StandInStart {
+    DWORD pid = 0;
+    std::string commandLine;
+    std::string directory;
+};
+
+class Launcher {
+public:
+    // The launcher and everything it starts run in the job, so a test can end them all.
+    Launcher(const std::string& exe, const std::string& directory, HANDLE job);
+    DWORD pid() const { return pid_; }
+    HWND form() const { return form_; }
+    // Waits until the start sequence has ended (window visible) or a message box is open.
+    bool WaitReady(int timeoutMs = 30000);
+    bool WaitExit(int timeoutMs);
+    bool Running() const;
+    std::vector<std::string> Log() const { return driver::LogLines(form_); }
+    bool WaitLogLine(const std::string& line, int timeoutMs);
+    driver::MessageBoxInfo WaitMessageBox(int timeoutMs = 20000);
+    void Terminate();
+
+private:
+    win::Handle process_;
+    DWORD pid_ = 0;
+    HWND form_ = nullptr;
+};
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A runtime registered under 1.4 with JavaHome = the fake runtime.
+    void RegisterFakeRuntime();
+    std::unique_ptr<Launcher> Start(const std::string& exe = "tesmiro-setup.exe");
+    void StandInSettings(const std::map<std::string, int>& settings);
+    std::vector<StandInStart> StandInStarts() const;
+    std::vector<std::string> StandInRecords() const;
+    bool WaitStandInStarts(size_t count, int timeoutMs);
+    void SetResponseState(int value);
+    int ResponseState();
+
+    std::string work_;          // the launcher's current directory
+    std::string javaHome_ = kJre;
+
+private:
+    std::vector<DWORD> launcherPids_;
+    win::Handle job_;
+};
+
+} // namespace e2e

@@ -1,0 +1,143 @@
+// Window state, the tick rule, the marker file and the keep-open state.
+#include "Fixture.h"
+
+namespace e2e {
+namespace {
+
+const char* kWarning = "I am not closing automatically because file \"abc.txt\" exists";
+
+class Lifecycle : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        RegisterFakeRuntime();
+        StandInSettings({{"SplashDelayMs", 600000}}); // launched, but never shows a window
+    }
+    void Marker(bool present) {
+        if (present) WriteFileBytes(work_ + "\\abc.txt", "");
+        else DeleteFileA((work_ + "\\abc.txt").c_str());
+    }
+};
+
+enum class MarkerKind { None, File, Directory };
+struct WindowStateCase {
+    const char* name;
+    MarkerKind marker;
+    bool minimized;
+};
+class WindowStateByMarker : public Lifecycle, public ::testing::WithParamInterface<WindowStateCase> {};
+
+TEST_P(WindowStateByMarker, MinimisedUnlessTheMarkerFileExists) {
+    if (GetParam().marker == MarkerKind::File) Marker(true);
+    if (GetParam().marker == MarkerKind::Directory) CreateDirectoryA((work_ + "\\abc.txt").c_str(), nullptr);
+    // A marker beside the executable does not count.
+    WriteFileBytes(std::string(kDist) + "abc.txt", "");
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    DeleteFileA((std::string(kDist) + "abc.txt").c_str());
+    ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(launcher->form()) == (GetParam().minimized ? TRUE : FALSE); },
+                                  3000));
+    driver::WindowInfo w = driver::Describe(launcher->form());
+    EXPECT_EQ("Please Wait....", w.title);
+    EXPECT_EQ(0, w.style & (WS_CAPTION | WS_THICKFRAME));
+    if (!GetParam().minimized) {
+        RECT client;
+        GetClientRect(launcher->form(), &client);
+        EXPECT_EQ(8, w.rect.left);
+        EXPECT_EQ(132, w.rect.top);
+        EXPECT_EQ(602, client.right);
+        EXPECT_EQ(478, client.bottom);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Marker, WindowStateByMarker,
+                         ::testing::Values(WindowStateCase{"NoMarker", MarkerKind::None, true},
+                                           WindowStateCase{"MarkerFile", MarkerKind::File, false},
+                                           WindowStateCase{"DirectoryIsNoMarker", MarkerKind::Directory, true}),
+                         [](const ::testing::TestParamInfo<WindowStateCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Lifecycle, TheHundredAndFirstTickClosesTheLauncher) {
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    driver::Tick(launcher->form(), 90);
+    Sleep(500);
+    EXPECT_TRUE(launcher->Running());
+    driver::Tick(launcher->form(), 11);
+    EXPECT_TRUE(launcher->WaitExit(10000));
+}
+
+struct EndOfWaitCase {
+    const char* name;
+    bool markerAtShow;
+    bool markerAtEnd;
+};
+class EndOfWait : public Lifecycle, public ::testing::WithParamInterface<EndOfWaitCase> {};
+
+TEST_P(EndOfWait, TheMarkerAtTheEndDecidesBetweenWarningAndClose) {
+    Marker(GetParam().markerAtShow);
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    Marker(GetParam().markerAtEnd);
+    driver::Tick(launcher->form(), 101);
+    if (!GetParam().markerAtEnd) {
+        EXPECT_TRUE(launcher->WaitExit(10000));
+        return;
+    }
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_EQ("Warning", box.caption);
+    EXPECT_EQ(kWarning, box.text);
+    EXPECT_EQ(GetParam().markerAtShow ? FALSE : TRUE, IsIconic(launcher->form())) << "the window state stays";
+    driver::Dismiss(box);
+    // Kept open: the timer is off, so further ticks change nothing.
+    driver::Tick(launcher->form(), 5);
+    Sleep(1500);
+    EXPECT_TRUE(launcher->Running());
+    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
+}
+INSTANTIATE_TEST_SUITE_P(Marker, EndOfWait,
+                         ::testing::Values(EndOfWaitCase{"Throughout", true, true},
+                                           EndOfWaitCase{"CreatedAfterShow", false, true},
+                                           EndOfWaitCase{"RemovedAfterShow", true, false},
+                                           EndOfWaitCase{"Never", false, false}),
+                         [](const ::testing::TestParamInfo<EndOfWaitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Lifecycle, StartFromRegistryAfterTheWarningLeavesTheTimerOff) {
+    Marker(true);
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    driver::Tick(launcher->form(), 101);
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    driver::Dismiss(box);
+    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::FindMessageBox(launcher->pid()).hwnd; }, 5000));
+    ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
+    ASSERT_TRUE(WaitStandInStarts(2, 20000));
+    SetResponseState(1); // even an application found now would not close it
+    driver::Tick(launcher->form(), 3);
+    Sleep(1500);
+    EXPECT_TRUE(launcher->Running());
+    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
+}
+
+TEST_F(Lifecycle, CloseEndsTheLauncher) {
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(driver::Click(launcher->form(), "close"));
+    EXPECT_TRUE(launcher->WaitExit(10000));
+}
+
+TEST_F(Lifecycle, RealTimeWaitEndsAfterFiftySeconds) {
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    const DWORD shown = GetTickCount();
+    ASSERT_TRUE(launcher->WaitExit(80000));
+    const DWORD elapsed = GetTickCount() - shown;
+    EXPECT_GE(elapsed, 50000u);
+}
+
+} // namespace
+} // namespace e2e

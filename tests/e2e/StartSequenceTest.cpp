@@ -1,0 +1,178 @@
+// The start sequence seen from outside: the log, the message box, the launch.
+#include "Fixture.h"
+
+namespace e2e {
+namespace {
+
+const std::string kMain = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application";
+
+std::string ValueLine(const std::string& name, const std::string& text) {
+    return "Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" + text + "\"";
+}
+
+struct RegistryCase {
+    const char* name;
+    std::vector<RegValue> key14, key13;
+    std::map<std::string, std::string> logged; // value name -> text logged for it
+    std::string javaHome;
+};
+
+class RegistryTable : public LauncherTest, public ::testing::WithParamInterface<RegistryCase> {};
+
+TEST_P(RegistryTable, LogsEveryValueOfTheOpenedKeyAndItsJavaHome) {
+    const RegistryCase& c = GetParam();
+    if (!c.key14.empty()) WriteRuntimeKey(kKey14, c.key14);
+    if (!c.key13.empty()) WriteRuntimeKey(kKey13, c.key13);
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+
+    std::vector<std::string> expected;
+    for (const std::string& name : EnumerateValueNames(c.key14.empty() ? kKey13 : kKey14))
+        expected.push_back(ValueLine(name, c.logged.at(name)));
+    expected.push_back("JavaHome = \"" + c.javaHome + "\"");
+    expected.push_back(std::string("Application Path =") + kDist);
+    if (c.javaHome.empty()) {
+        expected.push_back("Application Not Started: JavaHome is empty");
+    } else {
+        expected.push_back("ExecuteFile " + c.javaHome + "\\bin\\javaw.exe " + kMain + "  (in " + kDist + ")");
+    }
+    EXPECT_EQ(expected, launcher->Log());
+    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
+}
+
+const std::string kJreHome = kJre;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RegistryTable,
+    ::testing::Values(
+        RegistryCase{"SzAndExpandSzUnexpanded",
+                     {Sz("JavaHome", kJreHome), ExpandSz("RuntimeLib", "%JAVA_HOME%\\bin\\client\\jvm.dll"),
+                      Sz("MicroVersion", "2")},
+                     {},
+                     {{"JavaHome", kJreHome}, {"RuntimeLib", "%JAVA_HOME%\\bin\\client\\jvm.dll"}, {"MicroVersion", "2"}},
+                     kJreHome},
+        RegistryCase{"OnlyTheOlderKey", {}, {Sz("JavaHome", kJreHome)}, {{"JavaHome", kJreHome}}, kJreHome},
+        RegistryCase{"NewerKeyWins",
+                     {Sz("JavaHome", kJreHome)},
+                     {Sz("JavaHome", "C:\\old"), Sz("Only13", "x")},
+                     {{"JavaHome", kJreHome}},
+                     kJreHome},
+        RegistryCase{"EmptyBinaryReadsEmpty",
+                     {Sz("JavaHome", kJreHome), Binary("Blob", "")},
+                     {},
+                     {{"JavaHome", kJreHome}, {"Blob", ""}},
+                     kJreHome},
+        RegistryCase{"EmbeddedNulCutsTheText",
+                     {{"JavaHome", REG_SZ, kJreHome + std::string("\0junk\0", 6)}, Sz("Quote", "say \"hi\"")},
+                     {},
+                     {{"JavaHome", kJreHome}, {"Quote", "say \"hi\""}},
+                     kJreHome},
+        RegistryCase{"NoJavaHomeLaunchesNothing", {Sz("Other", "v")}, {}, {{"Other", "v"}}, ""}),
+    [](const ::testing::TestParamInfo<RegistryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherTest, NoRuntimeShowsTwoLineMessageThenLogsAndLaunchesNothing) {
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_EQ("tesmiro-setup", box.caption);
+    EXPECT_EQ("Error opening key to Java runtime\r!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!", box.text);
+    EXPECT_FALSE(IsWindowVisible(launcher->form())) << "the box comes before the window";
+    driver::Dismiss(box);
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(launcher->WaitLogLine("Application Not Started: JavaHome is empty", 5000));
+    EXPECT_EQ((std::vector<std::string>{"Error opening key to Java runtime!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!",
+                                        std::string("Application Path =") + kDist,
+                                        "Application Not Started: JavaHome is empty"}),
+              launcher->Log());
+    Sleep(500);
+    EXPECT_TRUE(StandInStarts().empty());
+    EXPECT_FALSE(FileExists(work_ + "\\tesmiro.bat"));
+    EXPECT_FALSE(FileExists(work_ + "\\Configuration.lnk"));
+}
+
+TEST_F(LauncherTest, WrongValueTypeShowsRegistryErrorAndKeepsLauncherOpen) {
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", kJre), Dword("Version", 7)});
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_EQ("tesmiro-setup", box.caption);
+    EXPECT_EQ("Invalid data type for 'Version'", box.text) << "no full stop after a quote";
+    driver::Dismiss(box);
+    ASSERT_TRUE(launcher->WaitReady());
+
+    std::vector<std::string> expected;
+    for (const std::string& name : EnumerateValueNames(kKey14)) {
+        if (name == "Version") break;
+        expected.push_back(ValueLine(name, kJre));
+    }
+    EXPECT_EQ(expected, launcher->Log());
+    driver::WindowInfo w = driver::Describe(launcher->form());
+    EXPECT_TRUE(w.visible);
+    EXPECT_FALSE(w.minimized);
+    // The timer never started: ticks are not handled, the launcher stays, no splash.
+    driver::Tick(launcher->form(), 105);
+    Sleep(1500);
+    EXPECT_TRUE(launcher->Running());
+    EXPECT_FALSE(driver::FindWindowOf(launcher->pid(), "TAboutBox"));
+    EXPECT_TRUE(StandInStarts().empty());
+}
+
+struct LaunchCase {
+    const char* exe;
+    const char* mode;
+};
+class LaunchByBuild : public LauncherTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(LaunchByBuild, StartsTheRuntimeWithTheBuildsModeInTheLauncherDirectory) {
+    RegisterFakeRuntime();
+    auto launcher = Start(GetParam().exe);
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto starts = StandInStarts();
+    ASSERT_EQ(1u, starts.size());
+    EXPECT_EQ("\"" + std::string(kJre) + "\\bin\\javaw.exe\" " + kMain + " " + GetParam().mode,
+              starts[0].commandLine);
+    EXPECT_EQ(std::string(kDist).substr(0, std::string(kDist).size() - 1), starts[0].directory);
+    EXPECT_EQ("ExecuteFile " + std::string(kJre) + "\\bin\\javaw.exe " + kMain + "  (in " + kDist + ")",
+              launcher->Log().back());
+}
+INSTANTIATE_TEST_SUITE_P(Builds, LaunchByBuild,
+                         ::testing::Values(LaunchCase{"tesmiro-setup.exe", "ShowSetup"},
+                                           LaunchCase{"tesmiro-system.exe", "ShowSetupSys"}),
+                         [](const ::testing::TestParamInfo<LaunchCase>& info) {
+                             return std::string(info.param.mode);
+                         });
+
+TEST_F(LauncherTest, LongJavaHomeIsHandedToTheShellWhole) {
+    // 165 characters: the program path is 179 long; nothing may be cut at any length.
+    std::string home = kJre;
+    while (home.size() < 165) {
+        home += "\\" + std::string(std::min<size_t>(40, 164 - home.size()), 'j');
+        CreateDirectoryA(home.c_str(), nullptr);
+    }
+    ASSERT_EQ(165u, home.size());
+    CreateDirectoryA((home + "\\bin").c_str(), nullptr);
+    for (const char* f : {"javaw.exe", "Kestrum.dll", "standin.ini"})
+        ASSERT_TRUE(CopyFileA((std::string(kJre) + "\\bin\\" + f).c_str(), (home + "\\bin\\" + f).c_str(), FALSE));
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", home)});
+    javaHome_ = home;
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    EXPECT_EQ("\"" + home + "\\bin\\javaw.exe\" " + kMain + " ShowSetup", StandInStarts()[0].commandLine);
+}
+
+TEST_F(LauncherTest, StartFromRegistryRunsTheSequenceAgain) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 60000}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    const auto firstLog = launcher->Log();
+    ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
+    ASSERT_TRUE(WaitStandInStarts(2, 20000));
+    EXPECT_EQ(2u, StandInStarts().size());
+    EXPECT_EQ(firstLog, launcher->Log()) << "emptied and filled again, not appended";
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,65 @@
+#include "WindowHost.h"
+
+namespace e2e {
+
+namespace {
+constexpr UINT kCreate = WM_APP + 7;
+struct CreateRequest {
+    std::string className;
+    std::string title;
+    HWND result = nullptr;
+};
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kCreate) {
+        auto* r = reinterpret_cast<CreateRequest*>(lParam);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = r->className.c_str();
+        RegisterClassA(&wc); // a class registered earlier is reused
+        r->result = CreateWindowExA(0, r->className.c_str(), r->title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
+                                    150, 320, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+WindowHost::WindowHost() {
+    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([this] { Run(); });
+    WaitForSingleObject(ready_, INFINITE);
+}
+
+WindowHost::~WindowHost() {
+    PostMessageA(control_, WM_CLOSE, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+}
+
+void WindowHost::Run() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ControlProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TesmiroTestWindowHost";
+    RegisterClassA(&wc);
+    control_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    SetEvent(ready_);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.hwnd == control_ && msg.message == WM_CLOSE) break;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    // Windows of this thread go with it.
+    DestroyWindow(control_);
+}
+
+HWND WindowHost::Create(const std::string& className, const std::string& title) {
+    CreateRequest request{className, title};
+    SendMessageA(control_, kCreate, 0, reinterpret_cast<LPARAM>(&request));
+    return request.result;
+}
+
+} // namespace e2e

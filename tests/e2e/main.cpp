@@ -1,0 +1,14 @@
+// usage: tesmiro-e2e.exe <dist folder> [gtest options]
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s <dist folder> [gtest options]\n", argv[0]);
+        return 2;
+    }
+    e2e::PrepareSuite(argv[1]);
+    return RUN_ALL_TESTS();
+}

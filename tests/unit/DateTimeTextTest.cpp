@@ -1,0 +1,85 @@
+#include "DateTimeText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LocaleFormat German() {
+    LocaleFormat f;
+    f.shortDate = "dd.MM.yyyy";
+    f.dateSeparator = ".";
+    f.timeSeparator = ":";
+    f.hourLeadingZero = true;
+    f.twelveHour = false;
+    return f;
+}
+
+LocaleFormat UnitedStates(bool designatorFirst = false, bool leadingZero = false) {
+    LocaleFormat f;
+    f.shortDate = "M/d/yy";
+    f.dateSeparator = "/";
+    f.timeSeparator = ":";
+    f.hourLeadingZero = leadingZero;
+    f.twelveHour = true;
+    f.am = "AM";
+    f.pm = "PM";
+    f.designatorFirst = designatorFirst;
+    f.shortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    f.longMonths = {"January", "February", "March",     "April",   "May",      "June",
+                    "July",    "August",   "September", "October", "November", "December"};
+    f.shortDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    f.longDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    return f;
+}
+
+DateTime At(int y, int mo, int d, int dow, int h, int mi, int s) {
+    DateTime t;
+    t.year = y;
+    t.month = mo;
+    t.day = d;
+    t.dayOfWeek = dow;
+    t.hour = h;
+    t.minute = mi;
+    t.second = s;
+    return t;
+}
+
+struct Case {
+    const char* name;
+    LocaleFormat format;
+    DateTime time;
+    const char* text;
+};
+
+TEST(DateTimeText, LocaleTable) {
+    LocaleFormat dashes = UnitedStates();
+    dashes.shortDate = "yyyy/MM/dd";
+    dashes.dateSeparator = "-";
+    LocaleFormat names = UnitedStates();
+    names.shortDate = "dddd, MMMM d, yyyy ('ddd' MMM)";
+    LocaleFormat none = UnitedStates();
+    none.shortDate = "";
+    LocaleFormat dotTime = German();
+    dotTime.timeSeparator = ".";
+    dotTime.hourLeadingZero = false;
+
+    const Case cases[] = {
+        {"24h with leading zeros", German(), At(2004, 12, 14, 2, 9, 5, 7), "14.12.2004 09:05:07"},
+        {"12h afternoon", UnitedStates(), At(2004, 12, 14, 2, 15, 15, 0), "12/14/04 3:15:00 PM"},
+        {"12h with leading zero", UnitedStates(false, true), At(2004, 12, 14, 2, 15, 15, 0), "12/14/04 03:15:00 PM"},
+        {"designator before the time", UnitedStates(true), At(2004, 1, 2, 5, 9, 0, 1), "1/2/04 AM 9:00:01"},
+        {"hour 0 reads 12 AM", UnitedStates(), At(2004, 1, 2, 5, 0, 30, 0), "1/2/04 12:30:00 AM"},
+        {"hour 12 reads 12 PM", UnitedStates(), At(2004, 1, 2, 5, 12, 0, 0), "1/2/04 12:00:00 PM"},
+        {"hour 13 reads 1 PM", UnitedStates(), At(2004, 1, 2, 5, 13, 0, 0), "1/2/04 1:00:00 PM"},
+        {"24h hour 0", German(), At(2004, 1, 2, 5, 0, 0, 1), "02.01.2004 00:00:01"},
+        {"first second of a day: date alone", German(), At(2004, 1, 2, 5, 0, 0, 0), "02.01.2004"},
+        {"slash is the date separator", dashes, At(2026, 3, 4, 3, 8, 9, 10), "2026-03-04 8:09:10 AM"},
+        {"day and month names, quoted text", names, At(2026, 12, 15, 2, 0, 0, 0),
+         "Tuesday, December 15, 2026 (ddd Dec)"},
+        {"no pattern falls back to m/d/yy", none, At(2009, 7, 4, 6, 0, 0, 0), "7/4/09"},
+        {"24h without leading zero, own separator", dotTime, At(2004, 12, 14, 2, 9, 5, 7), "14.12.2004 9.05.07"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, DateTimeText(c.time, c.format)) << c.name;
+}
+
+} // namespace
