@@ -69,7 +69,6 @@ private:
     std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
     TWindowState state_ = TWindowState::wsNormal;
     bool shownOnce_ = false;
-    bool isMainCloseRequested_ = false;
     HWND lastFocus_ = nullptr;
 };
 

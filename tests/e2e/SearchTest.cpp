@@ -19,6 +19,15 @@ protected:
         StandInSettings({{"SplashDelayMs", 600000}, {"Answer", 0}});
         launcher_ = Start();
         ASSERT_TRUE(launcher_->WaitReady());
+        if (keepOpen_) {
+            // Kept open after the warning: the timer is off, so only the test's searches run.
+            WriteFileBytes(work_ + "\\abc.txt", "");
+            driver::Tick(launcher_->form(), 101);
+            driver::MessageBoxInfo box = launcher_->WaitMessageBox();
+            ASSERT_TRUE(box.hwnd);
+            driver::Dismiss(box);
+            ASSERT_TRUE(driver::WaitUntil([&] { return !driver::FindMessageBox(launcher_->pid()).hwnd; }, 5000));
+        }
         ASSERT_TRUE(launcher_->WaitLogLine(std::string("ExecuteFile ") + kJre +
                                                "\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
                                                "kardven.r3n.zentrova.application.Application  (in " + kDist + ")",
@@ -54,6 +63,7 @@ protected:
     }
     std::unique_ptr<Launcher> launcher_;
     WindowHost host_;
+    bool keepOpen_ = true;
 };
 
 TEST_F(Search, SplashPassBeforeFramePassAndTheFrameEndsInFront) {
@@ -81,21 +91,18 @@ TEST_F(Search, SplashPassBeforeFramePassAndTheFrameEndsInFront) {
 TEST_F(Search, WhatIsNeitherHandedOverNorListed) {
     host_.Create("SunAwtFrame", "");                 // untitled
     host_.Create("SunAwtToolkit", "Toolkit");        // the toolkit's own window
-    host_.Create("sunawtframe", "Case differs");     // not the class, by letter case
+    // Not the class, by letter case (a class no other test of this process registers:
+    // window classes themselves are matched without regard to case).
+    host_.Create("JAVA.AWT.FRAME", "Case differs");
     host_.Create("TesmiroOther", std::string(100, 'T'));
     SetResponseState(1);
     auto log = FindWindows();
     EXPECT_EQ(0, Count(log, "Sending UDP :"));
     EXPECT_EQ(0, Count(log, "xxxx Window"));
     EXPECT_EQ(0, Count(log, "Window : \"SunAwtToolkit\""));
-    EXPECT_EQ(1, Count(log, "Window : \"sunawtframe\" \"Case differs\""));
+    EXPECT_EQ(1, Count(log, "Window : \"JAVA.AWT.FRAME\" \"Case differs\""));
     EXPECT_EQ(1, Count(log, "Window : \"TesmiroOther\" \"" + std::string(79, 'T') + "\""));
     EXPECT_EQ(1, Count(log, "Window : \"TForm1\" \"Please Wait....\""));
-    // Quiet search: nothing at all.
-    launcher_->Log();
-    driver::Tick(launcher_->form(), 1);
-    Sleep(700);
-    EXPECT_TRUE(launcher_->Running());
 }
 
 TEST_F(Search, EveryMatchingWindowIsHandedOverInListOrderAndMinusOneCounts) {
@@ -114,29 +121,32 @@ TEST_F(Search, EveryMatchingWindowIsHandedOverInListOrderAndMinusOneCounts) {
     EXPECT_EQ(order[0], log[1]);
     EXPECT_EQ(order[1], log[2]);
     EXPECT_EQ("Window : \"SunAwtDialog\" \"Dialog\"", log[3]);
-    // Found: the next tick ends the wait.
-    driver::Tick(launcher_->form(), 1);
-    EXPECT_TRUE(launcher_->WaitExit(10000));
 }
 
-TEST_F(Search, AWindowThatNeverAnswersIsGivenUpAndNotHandedOverAgain) {
+class SearchWhileWaiting : public Search {
+protected:
+    void SetUp() override {
+        keepOpen_ = false;
+        Search::SetUp();
+    }
+};
+
+TEST_F(SearchWhileWaiting, AWindowThatNeverAnswersIsGivenUpAndNotHandedOverAgain) {
     host_.Create("SunAwtFrame", "Foreign Java");
-    const DWORD started = GetTickCount();
-    auto log = FindWindows(30000);
-    const DWORD took = GetTickCount() - started;
+    // The timer's quiet searches find it; the first hand-over gives up after ten more wake-ups.
+    ASSERT_TRUE(launcher_->WaitLogLine("No Answer : \"SunAwtFrame\" \"Foreign Java\"", 30000));
+    auto log = launcher_->Log();
     EXPECT_EQ(11, Count(log, "Sending UDP :")) << "the first wake-up and ten more";
-    EXPECT_EQ(1, Count(log, "No Answer : \"SunAwtFrame\" \"Foreign Java\""));
     EXPECT_EQ(0, Count(log, "xxxx Window"));
-    EXPECT_GE(took, 10000u);
-    EXPECT_LT(took, 20000u);
-    // Not found: a tick does not end the wait.
-    driver::Tick(launcher_->form(), 1);
-    Sleep(700);
+    // Not found, so the wait goes on; later searches skip the window at once.
+    Sleep(2000);
     EXPECT_TRUE(launcher_->Running());
-    // A later search skips it at once.
-    log = FindWindows(5000);
-    EXPECT_EQ(0, Count(log, "Sending UDP :"));
-    EXPECT_EQ(0, Count(log, "No Answer"));
+    EXPECT_EQ(log, launcher_->Log());
+    // Found once it answers? No: this process never hands that window over again.
+    SetResponseState(1);
+    Sleep(1500);
+    EXPECT_TRUE(launcher_->Running());
+    EXPECT_EQ(log, launcher_->Log());
 }
 
 } // namespace

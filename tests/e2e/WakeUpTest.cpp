@@ -1,0 +1,118 @@
+// The wake-up datagram as a listener on 127.0.0.1:61000 sees it.
+#include "Fixture.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+namespace e2e {
+namespace {
+
+struct Datagram {
+    std::string payload;
+    int sourcePort = 0;
+};
+
+class UdpSocket {
+public:
+    explicit UdpSocket(int port) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        socket_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(static_cast<u_short>(port));
+        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+        bound_ = bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+        DWORD timeout = 3000;
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    }
+    ~UdpSocket() {
+        closesocket(socket_);
+        WSACleanup();
+    }
+    bool bound() const { return bound_; }
+    bool Receive(Datagram& d) {
+        char buffer[4096];
+        sockaddr_in from{};
+        int length = sizeof from;
+        int n = recvfrom(socket_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+        if (n < 0) return false;
+        d.payload.assign(buffer, static_cast<size_t>(n));
+        d.sourcePort = ntohs(from.sin_port);
+        return true;
+    }
+    void SendTo(int port, const std::string& bytes) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<u_short>(port));
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        sendto(socket_, bytes.data(), static_cast<int>(bytes.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+
+private:
+    SOCKET socket_ = INVALID_SOCKET;
+    bool bound_ = false;
+};
+
+class WakeUp : public LauncherTest {
+protected:
+    // A runtime home without programs: the launch fails quietly and nothing else binds port 61000.
+    std::unique_ptr<Launcher> StartWithoutApplication() {
+        WriteRuntimeKey(kKey14, {Sz("JavaHome", std::string(kRoot) + "\\no-runtime")});
+        auto launcher = Start();
+        EXPECT_TRUE(launcher->WaitReady());
+        return launcher;
+    }
+    static std::string LastSend(const std::vector<std::string>& log) {
+        for (auto it = log.rbegin(); it != log.rend(); ++it)
+            if (it->rfind("Sending UDP :", 0) == 0) return it->substr(13);
+        return "";
+    }
+};
+
+TEST_F(WakeUp, SendGivesTwoIdenticalDatagramsFromPort61001AndOneLogLine) {
+    UdpSocket listener(61000);
+    ASSERT_TRUE(listener.bound());
+    auto launcher = StartWithoutApplication();
+    const size_t before = launcher->Log().size();
+    ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
+    Datagram a, b, extra;
+    ASSERT_TRUE(listener.Receive(a));
+    ASSERT_TRUE(listener.Receive(b));
+    ASSERT_TRUE(launcher->WaitLogLine("Sending UDP :" + a.payload, 5000));
+    EXPECT_EQ(before + 1, launcher->Log().size());
+    EXPECT_EQ(a.payload, b.payload);
+    EXPECT_EQ(61001, a.sourcePort);
+    EXPECT_EQ(61001, b.sourcePort);
+    const std::string suffix = " Calling Zentrova";
+    ASSERT_GT(a.payload.size(), suffix.size());
+    EXPECT_EQ(suffix, a.payload.substr(a.payload.size() - suffix.size()));
+    EXPECT_EQ(std::string::npos, a.payload.find_first_of(std::string("\r\n\0", 3)));
+    EXPECT_EQ(a.payload, LastSend(launcher->Log()));
+    EXPECT_FALSE(listener.Receive(extra)) << "exactly two datagrams";
+
+    // Datagrams reaching the launcher's own port change nothing.
+    const auto log = launcher->Log();
+    UdpSocket sender(0);
+    sender.SendTo(61001, "hello launcher");
+    Sleep(700);
+    EXPECT_EQ(log, launcher->Log());
+    EXPECT_TRUE(launcher->Running());
+}
+
+TEST_F(WakeUp, DatagramsStillLeaveWhenAnotherSocketHoldsPort61001) {
+    UdpSocket holder(61001);
+    ASSERT_TRUE(holder.bound());
+    UdpSocket listener(61000);
+    auto launcher = StartWithoutApplication();
+    ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
+    Datagram a, b;
+    ASSERT_TRUE(listener.Receive(a));
+    ASSERT_TRUE(listener.Receive(b));
+    EXPECT_NE(61001, a.sourcePort);
+    EXPECT_EQ(a.payload, b.payload);
+    EXPECT_TRUE(launcher->WaitLogLine("Sending UDP :" + a.payload, 5000));
+}
+
+} // namespace
+} // namespace e2e
