@@ -1,12 +1,3 @@
-# Cross build for i686 Windows with MinGW-w64 (posix thread model, static runtime).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for i686 Windows with MinGW-w64.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(TRIPLE i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${TRIPLE}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-common.cmake)

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Globals.h"
 #include "LaunchTexts.h"
+#include "ModuleFileName.h"
 
 namespace {
 enum ControlId { kLabel1 = 101, kButton1, kButton2, kMemo1, kButton3 };
@@ -105,15 +106,7 @@ bool MarkerFileExists() {
 }
 
 std::string LauncherDirectory() {
-    std::string path(MAX_PATH, '\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::string path = vcl::ModuleFileName();
     std::string::size_type last = path.find_last_of("\\:");
     return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }

@@ -2,6 +2,7 @@
 
 #include "ExceptionText.h"
 #include "Form.h"
+#include "ModuleFileName.h"
 
 #include <objbase.h>
 
@@ -55,18 +56,7 @@ void TApplication::ShowException(const std::exception& e) {
 }
 
 const std::string& TApplication::Title() const {
-    if (title_.empty()) {
-        std::string path(MAX_PATH, '\0');
-        for (;;) {
-            DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
-            if (n < path.size()) {
-                path.resize(n);
-                break;
-            }
-            path.resize(path.size() * 2);
-        }
-        title_ = ApplicationTitleFromPath(path);
-    }
+    if (title_.empty()) title_ = ApplicationTitleFromPath(ModuleFileName());
     return title_;
 }
 

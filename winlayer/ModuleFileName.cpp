@@ -1,0 +1,19 @@
+#include "ModuleFileName.h"
+
+#include <windows.h>
+
+namespace vcl {
+
+std::string ModuleFileName() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2); // cut: try again with room to spare
+    }
+}
+
+} // namespace vcl
