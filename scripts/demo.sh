@@ -26,7 +26,7 @@ run reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHome /d
 run reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v RuntimeLib /t REG_EXPAND_SZ \
     /d '%JAVA_HOME%\bin\client\jvm.dll' /reg:32 /f >/dev/null
 
-echo "Starting C:\\Tesmiro\\tesmiro-setup.exe ($target) in C:\\Zentrova ..."
+printf '%s\n' "Starting C:\\Tesmiro\\tesmiro-setup.exe ($target) in C:\\Zentrova ..."
 (cd "$c/Zentrova" && run 'C:\Tesmiro\tesmiro-setup.exe') &
 driver="$root/dist/$target/tools/tesmiro-driver.exe"
 run "$driver" wait-log 'ExecuteFile ' 60000 >/dev/null
@@ -41,7 +41,7 @@ echo "--- keep-open warning"
 run "$driver" dismiss | tr -d '\r' || true
 echo "--- the stand-in application saw"
 tr -d '\r' <"$c/Java/jre/bin/standin.log"
-echo "--- left in C:\\Zentrova"
+printf '%s\n' "--- left in C:\\Zentrova"
 ls "$c/Zentrova"
 run "$driver" click close >/dev/null || true
 wait

@@ -15,6 +15,11 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     HWND form = driver::FindWindowOf(0, "TForm1");
+    if (!form && command == "wait-log" && argc > 3) {
+        // The launcher may still be starting.
+        driver::WaitUntil([&] { return (form = driver::FindWindowOf(0, "TForm1")) != nullptr; }, std::atoi(argv[3]),
+                          100);
+    }
     if (command == "windows") {
         for (const driver::WindowInfo& w : driver::TopLevelWindows())
             std::printf("%p pid=%lu class=\"%s\" title=\"%s\" rect=%ld,%ld,%ld,%ld style=%08lx ex=%08lx%s%s\n",
