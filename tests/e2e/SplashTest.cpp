@@ -56,6 +56,8 @@ TEST_F(Splash, FirstTickShowsACentredTopmostPictureWithTwoBevels) {
 
     const int x = w.rect.left, y = w.rect.top, r = w.rect.right - 1, b = w.rect.bottom - 1;
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
+    // The window may be visible a moment before the display shows its painting.
+    driver::WaitUntil([&] { return ScreenPixel(x + 2, y + 5) == RGB(255, 255, 255); }, 3000);
     EXPECT_EQ(light, ScreenPixel(x, y + 5)) << "outer bevel, raised";
     EXPECT_EQ(dark, ScreenPixel(r, y + 5));
     EXPECT_EQ(dark, ScreenPixel(x + 1, y + 5)) << "inner bevel, lowered";
