@@ -48,6 +48,8 @@ if [ ! -f "$template/.ready" ]; then
     run "$loader/wine64" wineboot -i
     # No window manager under Xvfb: unmanaged windows, or every hide waits 2 s.
     run "$loader/wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+    # A crash prints its backtrace instead of waiting on a dialog nobody will close.
+    run "$loader/wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     # Warms the 32-bit side of the prefix once, so no test run pays for it.
     run "$loader/wine" reg query 'HKCU\Software\Wine\X11 Driver'
     run "$loader/wine64" wineboot -s

@@ -26,7 +26,7 @@ WindowInfo Describe(HWND hwnd);
 // The first top-level window of the process with this class (any process if pid is 0).
 HWND FindWindowOf(DWORD pid, const std::string& className);
 
-// Text of a window of another process, without hanging on a busy one.
+// Text of a window of another process; waits (up to 20 s) while its thread is busy.
 std::string WindowText(HWND hwnd);
 HWND FindChildByText(HWND parent, const std::string& text);
 

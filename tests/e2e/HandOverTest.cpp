@@ -1,6 +1,7 @@
 // The stand-in application and the launcher together: found at once, or found
 // when it comes up after the launch.
 #include "Fixture.h"
+#include "WindowHost.h"
 
 #include <algorithm>
 
@@ -43,6 +44,24 @@ TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
     EXPECT_NE(records.end(), std::find_if(records.begin(), records.end(), [](const std::string& r) {
                   return r.rfind("DATAGRAM 61001 ", 0) == 0 && r.find(" Calling Zentrova") != std::string::npos;
               }));
+}
+
+TEST_F(HandOver, ForeignJavaWindowThatNeverAnswersDelaysButDoesNotStopTheStart) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 2000}, {"SplashMs", 4000}});
+    WindowHost host;
+    host.Create("SunAwtFrame", "Some Other Java Program");
+    auto launcher = Start();
+    // The start sequence's own search gives the foreign frame up after about 10 s, then launches.
+    ASSERT_TRUE(launcher->WaitReady(40000));
+    auto log = launcher->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(),
+                                   "No Answer : \"SunAwtFrame\" \"Some Other Java Program\""));
+    EXPECT_EQ(0u, log.back().rfind("ExecuteFile ", 0));
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    ASSERT_TRUE(launcher->WaitLogLine(kSplashLine, 30000));
+    EXPECT_TRUE(launcher->WaitExit(10000));
 }
 
 } // namespace

@@ -114,5 +114,23 @@ TEST_F(WakeUp, DatagramsStillLeaveWhenAnotherSocketHoldsPort61001) {
     EXPECT_TRUE(launcher->WaitLogLine("Sending UDP :" + a.payload, 5000));
 }
 
+TEST_F(WakeUp, ASecondLauncherRunsBesideTheFirstAndItsDatagramsStillLeave) {
+    UdpSocket listener(61000);
+    auto first = StartWithoutApplication();
+    auto second = Start();
+    ASSERT_TRUE(second->WaitReady());
+    ASSERT_NE(first->form(), second->form());
+    Datagram a, b;
+    ASSERT_TRUE(driver::Click(second->form(), "Send"));
+    ASSERT_TRUE(listener.Receive(a));
+    ASSERT_TRUE(listener.Receive(b));
+    EXPECT_NE(61001, a.sourcePort) << "the first launcher holds 61001";
+    ASSERT_TRUE(driver::Click(first->form(), "Send"));
+    ASSERT_TRUE(listener.Receive(a));
+    EXPECT_EQ(61001, a.sourcePort);
+    EXPECT_TRUE(first->Running());
+    EXPECT_TRUE(second->Running());
+}
+
 } // namespace
 } // namespace e2e
