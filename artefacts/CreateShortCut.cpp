@@ -8,13 +8,17 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include <vector>
+
 namespace {
 
-std::wstring Utf16FromAnsi(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+// IPersistFile names files in UTF-16. A vector, not std::wstring: the wide
+// string's library code would be the largest part of the program.
+std::vector<wchar_t> Utf16FromAnsi(const std::string& text) {
+    const int size = static_cast<int>(text.size()) + 1; // with the closing NUL
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), size, nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), size, wide.data(), n);
     return wide;
 }
 
@@ -39,11 +43,11 @@ void TForm1::CreateShortCut(const std::string& LinkName, const std::string& Targ
     link->SetWorkingDirectory(WorkingDirectory.c_str());
     link->SetShowCmd(ShowCommand);
     link->SetIconLocation(IconPath.c_str(), IconIndex);
-    file->Save(Utf16FromAnsi(LinkName).c_str(), FALSE);
+    file->Save(Utf16FromAnsi(LinkName).data(), FALSE);
 
     vcl::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
     const std::string desktop = explorer.ReadString("Shell Folders", "Desktop", "");
     // Without a desktop folder the path would name the current drive's root.
     if (desktop.empty()) return;
-    file->Save(Utf16FromAnsi(desktop + "\\" + LinkName).c_str(), FALSE);
+    file->Save(Utf16FromAnsi(desktop + "\\" + LinkName).data(), FALSE);
 }

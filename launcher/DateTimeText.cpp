@@ -1,14 +1,15 @@
 #include "DateTimeText.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
+// Date and time fields are never negative.
 std::string Number(int value, int digits) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%0*d", digits, value);
-    return buffer;
+    std::string text = std::to_string(value);
+    if (text.size() < static_cast<std::string::size_type>(digits))
+        text.insert(0, static_cast<std::string::size_type>(digits) - text.size(), '0');
+    return text;
 }
 
 std::string FormatDate(const DateTime& t, const LocaleFormat& f) {

@@ -11,10 +11,16 @@ build="$root/build"
 for t in win32:i686 win64:x86_64; do
     dir=${t%%:*}
     arch=${t##*:}
+    # A changed toolchain means other compilers: configure that build folder afresh.
+    toolchain_sum=$(cat "$root/cmake/toolchain-$arch.cmake" "$root/cmake/toolchain-common.cmake" | cksum)
+    if [ -f "$build/$dir/build.ninja" ] && [ "$(cat "$build/$dir.toolchain" 2>/dev/null)" != "$toolchain_sum" ]; then
+        rm -rf "$build/$dir"
+    fi
     if [ ! -f "$build/$dir/build.ninja" ]; then
         cmake -S "$root" -B "$build/$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
             -DTESMIRO_DEPS="$build/deps/$arch" -DTESMIRO_BUILD_ROOT="$build" >"$build/$dir.configure.log" 2>&1 ||
             { cat "$build/$dir.configure.log" >&2; exit 1; }
+        echo "$toolchain_sum" >"$build/$dir.toolchain"
     fi
     cmake --build "$build/$dir" >"$build/$dir.build.log" 2>&1 || { cat "$build/$dir.build.log" >&2; exit 1; }
 done

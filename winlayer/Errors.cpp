@@ -1,7 +1,8 @@
 #include "Errors.h"
 
 #include <windows.h>
-#include <cstdio>
+
+#include <string>
 
 namespace vcl {
 
@@ -21,10 +22,9 @@ std::string SystemMessageText(unsigned long code) {
 }
 
 static std::string Win32ErrorMessage(const char* api, unsigned long code) {
-    char prefix[160];
-    std::snprintf(prefix, sizeof prefix, "%s failed with error %lu", api, code);
+    std::string prefix = std::string(api) + " failed with error " + std::to_string(code);
     std::string text = SystemMessageText(code);
-    return text.empty() ? std::string(prefix) : std::string(prefix) + ": " + text;
+    return text.empty() ? prefix : prefix + ": " + text;
 }
 
 EWin32Error::EWin32Error(const char* api, unsigned long code)
@@ -33,9 +33,10 @@ EWin32Error::EWin32Error(const char* api, unsigned long code)
 EOleSysError OleError(long status) {
     std::string text = SystemMessageText(static_cast<unsigned long>(status));
     if (text.empty()) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "OLE error %.8lx", static_cast<unsigned long>(status));
-        text = buffer;
+        static const char kDigits[] = "0123456789abcdef";
+        const auto bits = static_cast<unsigned long>(status);
+        text = "OLE error ";
+        for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(bits >> shift) & 0xF];
     }
     return EOleSysError(text, status);
 }

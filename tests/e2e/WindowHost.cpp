@@ -26,16 +26,19 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 } // namespace
 
-WindowHost::WindowHost() {
-    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = std::thread([this] { Run(); });
-    WaitForSingleObject(ready_, INFINITE);
+WindowHost::WindowHost() : ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_.reset(CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr));
+    WaitForSingleObject(ready_.get(), INFINITE);
 }
 
 WindowHost::~WindowHost() {
     PostMessageA(control_, WM_CLOSE, 0, 0);
-    thread_.join();
-    CloseHandle(ready_);
+    WaitForSingleObject(thread_.get(), INFINITE);
+}
+
+DWORD WINAPI WindowHost::ThreadMain(void* self) {
+    static_cast<WindowHost*>(self)->Run();
+    return 0;
 }
 
 void WindowHost::Run() {
@@ -45,7 +48,7 @@ void WindowHost::Run() {
     wc.lpszClassName = "TesmiroTestWindowHost";
     RegisterClassA(&wc);
     control_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    SetEvent(ready_);
+    SetEvent(ready_.get());
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (msg.hwnd == control_ && msg.message == WM_CLOSE) break;

@@ -2,9 +2,10 @@
 // messages, so the launcher can show, raise and activate them.
 #pragma once
 #include <string>
-#include <thread>
 
 #include <windows.h>
+
+#include "Handles.h"
 
 namespace e2e {
 
@@ -18,10 +19,11 @@ public:
     HWND Create(const std::string& className, const std::string& title);
 
 private:
+    static DWORD WINAPI ThreadMain(void* self);
     void Run();
-    std::thread thread_;
+    win::Handle ready_;
+    win::Handle thread_;
     HWND control_ = nullptr;
-    HANDLE ready_ = nullptr;
 };
 
 } // namespace e2e
