@@ -20,17 +20,35 @@ BOOL CALLBACK AddWindowToList(HWND hwnd, LPARAM) {
     return -1;
 }
 
-// Walks the list once, reading title and class afresh; untitled windows are skipped.
-void Walk(const std::vector<HWND>& list,
+// A window's class never changes while the window exists, so each class is read
+// once per search; titles are read when a pass needs them. A window closed
+// meanwhile reads as untitled and is skipped, as with fresh reads.
+struct ListedWindow {
+    HWND hwnd;
+    char className[kClassLimit];
+};
+
+std::vector<ListedWindow> ReadClasses(const std::vector<HWND>& list) {
+    std::vector<ListedWindow> windows(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        windows[i].hwnd = list[i];
+        // Cleared before the read: a window closed meanwhile has no class.
+        windows[i].className[0] = '\0';
+        GetClassNameA(list[i], windows[i].className, kClassLimit);
+    }
+    return windows;
+}
+
+// Walks the list once; windows whose class the pass wants and whose title is not empty are visited.
+void Walk(const std::vector<ListedWindow>& windows, const std::function<bool(const std::string&)>& wanted,
           const std::function<void(HWND, const std::string&, const std::string&)>& visit) {
-    for (HWND hwnd : list) {
-        // Cleared before each read: a window closed meanwhile reads as untitled.
+    for (const ListedWindow& w : windows) {
+        const std::string className = w.className;
+        if (!wanted(className)) continue;
         char title[kTitleLimit] = "";
-        char className[kClassLimit] = "";
-        GetWindowTextA(hwnd, title, kTitleLimit);
-        GetClassNameA(hwnd, className, kClassLimit);
+        GetWindowTextA(w.hwnd, title, kTitleLimit);
         if (title[0] == '\0') continue;
-        visit(hwnd, className, title);
+        visit(w.hwnd, className, title);
     }
 }
 
@@ -47,21 +65,25 @@ void TForm1::FindMyWindows(bool Verbose) {
     } release;
     EnumWindows(AddWindowToList, 0);
 
-    auto handOverIf = [this](auto matches, const char* lineStart) {
-        return [this, matches, lineStart](HWND hwnd, const std::string& cls, const std::string& title) {
-            if (matches(cls) && !unanswered_.count(hwnd)) HandOver(hwnd, lineStart, cls, title);
+    const std::vector<ListedWindow> windows = ReadClasses(list);
+    auto handOver = [this](const char* lineStart) {
+        return [this, lineStart](HWND hwnd, const std::string& cls, const std::string& title) {
+            if (!unanswered_.count(hwnd)) HandOver(hwnd, lineStart, cls, title);
         };
     };
-    Walk(list, handOverIf([](const std::string& c) { return c == kSplashClass; }, "Window : \""));
-    Walk(list, handOverIf([](const std::string& c) { return c == "java.awt.Frame" || c == "SunAwtFrame"; },
-                          "xxxx Window : \""));
-    Walk(list, handOverIf([](const std::string& c) { return c == "SunAwtDialog"; }, "Window : \""));
+    Walk(windows, [](const std::string& c) { return c == kSplashClass; }, handOver("Window : \""));
+    Walk(windows, [](const std::string& c) { return c == "java.awt.Frame" || c == "SunAwtFrame"; },
+         handOver("xxxx Window : \""));
+    Walk(windows, [](const std::string& c) { return c == "SunAwtDialog"; }, handOver("Window : \""));
     if (Verbose) {
-        Walk(list, [this](HWND, const std::string& cls, const std::string& title) {
-            if (cls != kSplashClass && cls != "SunAwtDialog" && cls != "java.awt.Frame" && cls != "SunAwtFrame" &&
-                cls != "SunAwtToolkit")
-                Memo1->Add("Window : \"" + cls + "\" \"" + title + "\"");
-        });
+        Walk(windows,
+             [](const std::string& c) {
+                 return c != kSplashClass && c != "SunAwtDialog" && c != "java.awt.Frame" && c != "SunAwtFrame" &&
+                        c != "SunAwtToolkit";
+             },
+             [this](HWND, const std::string& cls, const std::string& title) {
+                 Memo1->Add("Window : \"" + cls + "\" \"" + title + "\"");
+             });
     }
 }
 
