@@ -1,0 +1,89 @@
+// A typical start followed from outside, step by step: the start sequence's log,
+// files and launch, the minimised window, the splash on the first tick, the
+// wake-up of the application's splash window until it answers, and the end of
+// the launcher on the next tick.
+#include "Fixture.h"
+
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+const char* kAppSplash = "kardven.r3n.zentrova.util.SplashScreen";
+const std::string kMain = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application";
+
+class TypicalStart : public LauncherTest {
+protected:
+    // What the application received on its wake-up port, in order.
+    std::vector<std::string> Datagrams() const {
+        std::vector<std::string> out;
+        for (const std::string& r : StandInRecords())
+            if (r.rfind("DATAGRAM 61001 ", 0) == 0) out.push_back(r.substr(15));
+        return out;
+    }
+};
+
+TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
+    RegisterFakeRuntime();
+    // The application's splash comes up some ticks after the launch and answers
+    // only when the test says so.
+    StandInSettings({{"SplashDelayMs", 5000}, {"SplashMs", 60000}, {"Answer", 0}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+
+    // The start sequence: the key's value, JavaHome, the launch in the launcher directory.
+    const std::vector<std::string> startLog{
+        "Registry Key has has an Entry Called \"JavaHome\"  with a value of \"" + std::string(kJre) + "\"",
+        "JavaHome = \"" + std::string(kJre) + "\"", std::string("Application Path =") + kDist,
+        "ExecuteFile " + std::string(kJre) + "\\bin\\javaw.exe " + kMain + "  (in " + kDist + ")"};
+    EXPECT_EQ(startLog, launcher->Log());
+    for (const char* name : {"Configuration.lnk", "Zentrova.lnk", "tesmiro.bat"})
+        EXPECT_TRUE(FileExists(work_ + "\\" + name)) << name;
+    for (const char* name : {"Configuration.lnk", "Zentrova.lnk"})
+        EXPECT_TRUE(FileExists(DefaultDesktop() + "\\" + name)) << name;
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    EXPECT_EQ(std::string(kDist).substr(0, std::string(kDist).size() - 1), StandInStarts()[0].directory);
+
+    // Minimised with the timer running: the first tick shows the splash, before the application shows anything.
+    EXPECT_TRUE(driver::WaitUntil([&] { return IsIconic(launcher->form()) != FALSE; }, 5000));
+    HWND splash = nullptr;
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return (splash = driver::FindWindowOf(launcher->pid(), "TAboutBox")) && IsWindowVisible(splash); },
+        10000));
+    EXPECT_FALSE(driver::FindWindowOf(0, kAppSplash));
+    EXPECT_TRUE(Datagrams().empty());
+
+    // The application's splash appears: a wake-up (two datagrams), then another each second while it does not answer.
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(0, kAppSplash) != nullptr; }, 30000));
+    ASSERT_TRUE(driver::WaitUntil([&] { return Datagrams().size() >= 4; }, 10000));
+    EXPECT_TRUE(launcher->Running());
+    SetResponseState(1);
+
+    // The launcher ends on the tick after the hand-over: keep the last log read while it ran.
+    const std::string handOverLine = "Window : \"" + std::string(kAppSplash) + "\" \"Zentrova\"";
+    std::vector<std::string> log;
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            log = launcher->Log();
+            return !log.empty() && log.back() == handOverLine;
+        },
+        5000));
+    EXPECT_TRUE(launcher->WaitExit(5000)) << "the next tick ends the launcher";
+    EXPECT_FALSE(IsWindow(splash)) << "the splash goes with the process";
+
+    // Each wake-up was logged once and left as two datagrams with the logged text.
+    ASSERT_TRUE(std::equal(startLog.begin(), startLog.end(), log.begin()));
+    const std::vector<std::string> sends(log.begin() + static_cast<std::ptrdiff_t>(startLog.size()), log.end() - 1);
+    ASSERT_GE(sends.size(), 2u);
+    ASSERT_TRUE(driver::WaitUntil([&] { return Datagrams().size() == 2 * sends.size(); }, 5000))
+        << ::testing::PrintToString(StandInRecords());
+    const std::vector<std::string> received = Datagrams();
+    for (size_t i = 0; i < sends.size(); ++i) {
+        EXPECT_EQ("Sending UDP :" + received[2 * i], sends[i]);
+        EXPECT_EQ(received[2 * i], received[2 * i + 1]);
+    }
+    EXPECT_EQ(1u, StandInStarts().size()) << "launched once";
+}
+
+} // namespace
+} // namespace e2e
