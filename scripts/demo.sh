@@ -19,7 +19,8 @@ mkdir -p "$c/Tesmiro" "$c/Java/jre/bin" "$c/Zentrova"
 cp "$root/dist/$target/"*.exe "$root/dist/$target/Kestrum.dll" "$c/Tesmiro/"
 cp "$root/dist/$target/zentrova-standin.exe" "$c/Java/jre/bin/javaw.exe"
 cp "$root/dist/$target/Kestrum.dll" "$c/Java/jre/bin/"
-printf '[standin]\r\nSplashDelayMs=2500\r\nSplashMs=1500\r\n' >"$c/Java/jre/bin/standin.ini"
+# The stand-in quits soon after its frame shows, so the launcher can be pictured alone.
+printf '[standin]\r\nSplashDelayMs=2500\r\nSplashMs=1500\r\nLifetimeMs=6000\r\n' >"$c/Java/jre/bin/standin.ini"
 # The marker file keeps the launcher open at the end, so its log can be shown.
 : >"$c/Zentrova/abc.txt"
 run reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHome /d 'C:\Java\jre' /reg:32 /f >/dev/null
@@ -29,16 +30,32 @@ run reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v RuntimeLib 
 printf '%s\n' "Starting C:\\Tesmiro\\tesmiro-setup.exe ($target) in C:\\Zentrova ..."
 (cd "$c/Zentrova" && run 'C:\Tesmiro\tesmiro-setup.exe') &
 driver="$root/dist/$target/tools/tesmiro-driver.exe"
+# Pictures one window: its rectangle as the driver lists it, as ImageMagick geometry.
+picture() {
+    geometry=$(run "$driver" windows | tr -d '\r' | grep "class=\"$1\"" | grep ' visible' | head -n 1 |
+        sed -n 's/.* rect=\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\([0-9]*\),\([0-9]*\) .*/\1 \2 \3 \4/p' |
+        awk '{ if ($1 < 0) $1 = 0; if ($2 < 0) $2 = 0; printf "%dx%d+%d+%d", $3 - $1, $4 - $2, $1, $2 }')
+    if [ -n "$geometry" ]; then
+        import -window root -crop "$geometry" +repage "$out/$2"
+    else
+        echo "no visible $1 window to picture" >&2
+    fi
+}
 run "$driver" wait-log 'ExecuteFile ' 60000 >/dev/null
 sleep 1.5
-import -window root "$out/splash.png"
+picture TAboutBox splash.png
 run "$driver" wait-log 'Window : "kardven' 60000 >/dev/null || true
-sleep 1.5
-import -window root "$out/launcher.png"
 echo "--- launcher log"
 run "$driver" log | tr -d '\r'
 echo "--- keep-open warning"
 run "$driver" dismiss | tr -d '\r' || true
+# Once the stand-in has quit, nothing covers the launcher.
+for _ in $(seq 75); do
+    tr -d '\r' <"$c/Java/jre/bin/standin.log" | grep -qx EXIT && break
+    sleep 0.2
+done
+sleep 0.5
+picture TForm1 launcher.png
 echo "--- the stand-in application saw"
 tr -d '\r' <"$c/Java/jre/bin/standin.log"
 printf '%s\n' "--- left in C:\\Zentrova"

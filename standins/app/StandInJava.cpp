@@ -1,7 +1,8 @@
 // Plays the Zentrova Java application wherever a runtime's bin\javaw.exe or
 // bin\java.exe is expected. Settings come from standin.ini beside the program:
 //   [standin] SplashDelayMs, SplashMs, Answer (0: never), LifetimeMs
-// It appends what happened to standin.log beside the program.
+// It appends what happened to standin.log beside the program, and sets the event
+// "TesmiroStandIn.Started" when someone (a benchmark) has created it.
 #include <winsock2.h>
 #include <windows.h>
 #include <ws2tcpip.h>
@@ -84,6 +85,10 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    if (HANDLE started = OpenEventA(EVENT_MODIFY_STATE, FALSE, "TesmiroStandIn.Started")) {
+        SetEvent(started);
+        CloseHandle(started);
+    }
     char path[MAX_PATH * 4];
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
     g_dir.assign(path, n);

@@ -1,0 +1,75 @@
+// One quiet search of the launcher over many windows of another process, against
+// the bare EnumWindows + GetClassNameA loop over the same windows.
+#include "BenchSupport.h"
+#include "Measures.h"
+
+#include "Unit1.h"
+
+namespace bench {
+
+namespace {
+constexpr const char* kReadyEvent = "TesmiroBench.WindowsReady";
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+// The least any search must do; the count keeps the reads from being dropped.
+size_t BareSearch() {
+    std::vector<HWND> list;
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
+    size_t javaLike = 0;
+    for (HWND hwnd : list) {
+        char className[100] = "";
+        GetClassNameA(hwnd, className, sizeof className);
+        javaLike += className[0] == 'S';
+    }
+    return javaLike;
+}
+} // namespace
+
+int HoldWindows(int windowCount) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TesmiroBenchWindow";
+    RegisterClassA(&wc);
+    for (int i = 0; i < windowCount; ++i) {
+        const std::string title = "Bench window " + std::to_string(i);
+        if (!CreateWindowExA(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                             wc.hInstance, nullptr))
+            Fail("CreateWindowEx");
+    }
+    win::Handle ready(OpenEventA(EVENT_MODIFY_STATE, FALSE, kReadyEvent));
+    SetEvent(ready.get());
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    return 0;
+}
+
+void MeasureSearch(int windowCount, int rounds) {
+    win::Handle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEvent));
+    JobProcess holder(OwnFolder() + "tesmiro-bench.exe", "windows " + std::to_string(windowCount), OwnFolder());
+    if (WaitForSingleObject(ready.get(), 120000) != WAIT_OBJECT_0) Fail("window holder not ready");
+
+    TForm1* form = Form1;
+    volatile size_t sink = 0;
+    form->FindMyWindows(false);
+    sink = sink + BareSearch();
+    std::vector<double> ours, bare;
+    for (int i = 0; i < rounds; ++i) {
+        double t = NowMicroseconds();
+        form->FindMyWindows(false);
+        ours.push_back(NowMicroseconds() - t);
+        t = NowMicroseconds();
+        sink = sink + BareSearch();
+        bare.push_back(NowMicroseconds() - t);
+    }
+    const std::string key = "search." + std::to_string(windowCount);
+    Report(key + ".launcher_us", Median(ours));
+    Report(key + ".bare_us", Median(bare));
+    Report(key + ".ratio", Median(ours) / Median(bare));
+}
+
+} // namespace bench

@@ -1,0 +1,71 @@
+// From process start to the start of the application it launches: the launcher
+// against a program that only reads the runtime key and calls ShellExecuteA.
+#include "BenchSupport.h"
+#include "Measures.h"
+
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+
+namespace bench {
+
+namespace {
+// One start, timed until the stand-in application signals that it runs.
+double TimeOneStart(const std::string& exe, const std::string& work) {
+    win::Handle started(CreateEventA(nullptr, FALSE, FALSE, "TesmiroStandIn.Started"));
+    if (!started) Fail("CreateEvent");
+    const double begin = NowMicroseconds();
+    JobProcess program(exe, "", work);
+    if (WaitForSingleObject(started.get(), 30000) != WAIT_OBJECT_0) Fail("no application start from " + exe);
+    const double elapsed = NowMicroseconds() - begin;
+    program.End();
+    return elapsed / 1000.0;
+}
+// What four shell-link saves cost here (the launcher makes two links, each saved
+// twice); Wine runs its menu builder after every save and waits for it.
+double TimeFourLinkSaves(const std::string& work) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) Fail("CoInitializeEx");
+    double elapsed = 0;
+    {
+        win::ComPtr<IShellLinkA> link;
+        win::ComPtr<IPersistFile> file;
+        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.putVoid())) ||
+            FAILED(link->QueryInterface(IID_IPersistFile, file.putVoid())))
+            Fail("shell link");
+        link->SetPath((std::string(kRoot) + "\\jre\\bin\\javaw.exe").c_str());
+        const std::wstring name = std::wstring(work.begin(), work.end()) + L"\\bench.lnk";
+        file->Save(name.c_str(), FALSE); // loads what the first save needs
+        const double begin = NowMicroseconds();
+        for (int i = 0; i < 4; ++i) file->Save(name.c_str(), FALSE);
+        elapsed = (NowMicroseconds() - begin) / 1000.0;
+    }
+    CoUninitialize();
+    return elapsed;
+}
+} // namespace
+
+void MeasureStartToLaunch(const std::string& distFolder, int runs) {
+    // The application stays windowless; it only has to start.
+    PrepareRuntime(distFolder, "SplashDelayMs=600000\r\nLifetimeMs=60000\r\n");
+    const std::string launcher = std::string(kRoot) + "\\dist\\tesmiro-setup.exe";
+    const std::string minimal = std::string(kRoot) + "\\dist\\minimal-launcher.exe";
+    const std::string sameWork = std::string(kRoot) + "\\dist\\same-work-launcher.exe";
+    std::vector<double> ours, baseline, same;
+    // The first start of each warms the file cache; then they take turns.
+    TimeOneStart(minimal, FreshWorkFolder("minimal"));
+    TimeOneStart(sameWork, FreshWorkFolder("same"));
+    TimeOneStart(launcher, FreshWorkFolder("launcher"));
+    for (int i = 0; i < runs; ++i) {
+        baseline.push_back(TimeOneStart(minimal, FreshWorkFolder("minimal")));
+        same.push_back(TimeOneStart(sameWork, FreshWorkFolder("same")));
+        ours.push_back(TimeOneStart(launcher, FreshWorkFolder("launcher")));
+    }
+    Report("start.launcher_ms", Median(ours));
+    Report("start.minimal_ms", Median(baseline));
+    Report("start.ratio", Median(ours) / Median(baseline));
+    Report("start.same_work_ms", Median(same));
+    Report("start.same_work_ratio", Median(ours) / Median(same));
+    Report("start.four_link_saves_ms", TimeFourLinkSaves(FreshWorkFolder("links")));
+}
+
+} // namespace bench
