@@ -107,7 +107,8 @@ void PrepareRuntime(const std::string& distFolder, const std::string& standInSet
 std::string FreshWorkFolder(const std::string& name) {
     std::string folder = std::string(kRoot) + "\\work\\" + name;
     CreateDirectoryA(folder.c_str(), nullptr);
-    for (const char* file : {"\\Configuration.lnk", "\\Zentrova.lnk", "\\tesmiro.bat"})
+    for (const char* file : {"\\Configuration.lnk", "\\Zentrova.lnk", "\\tesmiro.bat", "\\Bench configuration.lnk",
+                             "\\Bench application.lnk", "\\bench.bat"})
         DeleteFileA((folder + file).c_str());
     return folder;
 }

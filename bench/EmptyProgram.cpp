@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "Handles.h"
+#include "Yardstick.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const bool libraries = std::strcmp(commandLine, "libraries") == 0;
@@ -25,19 +25,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
     }
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "TesmiroBenchEmpty";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "Empty", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                                  nullptr, nullptr, instance, nullptr);
-    if (libraries) {
-        CreateWindowExA(0, "BUTTON", "Button", WS_CHILD | WS_VISIBLE, 0, 0, 80, 24, window, nullptr, instance, nullptr);
-        CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 30, 180, 40, window,
-                        nullptr, instance, nullptr);
-    }
+    HWND window = yardstick::ShowPlainWindow(instance, "TesmiroBenchEmpty", "Empty", WS_OVERLAPPEDWINDOW);
+    if (libraries) yardstick::AddControls(window, instance);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
     return 0;

@@ -5,12 +5,9 @@
 #include <winsock2.h>
 #include <windows.h>
 #include <objbase.h>
-#include <shellapi.h>
 #include <shlobj.h>
 
-#include <string>
-
-#include "Handles.h"
+#include "Yardstick.h"
 
 namespace {
 // One link object saved here and on the desktop.
@@ -27,32 +24,14 @@ bool SaveLinkTwice(const std::string& target, const std::wstring& name, const st
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "TesmiroBenchSameWork";
-    RegisterClassA(&wc);
-    win::Window window(CreateWindowExA(0, wc.lpszClassName, "Same work", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
-                                       nullptr, nullptr, instance, nullptr));
-    CreateWindowExA(0, "BUTTON", "Button", WS_CHILD | WS_VISIBLE, 0, 0, 80, 24, window.get(), nullptr, instance,
-                    nullptr);
-    CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 30, 180, 40, window.get(),
-                    nullptr, instance, nullptr);
+    win::Window window(yardstick::ShowPlainWindow(instance, "TesmiroBenchSameWork", "Same work", WS_POPUP));
+    yardstick::AddControls(window.get(), instance);
     UpdateWindow(window.get());
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return 1;
 
-    win::RegKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.4", 0,
-                      KEY_READ | KEY_WOW64_32KEY, key.put()) != ERROR_SUCCESS)
-        return 1;
-    char home[MAX_PATH] = "";
-    DWORD size = sizeof home - 1;
-    if (RegQueryValueExA(key.get(), "JavaHome", nullptr, nullptr, reinterpret_cast<BYTE*>(home), &size) !=
-        ERROR_SUCCESS)
-        return 1;
-    const std::string javaw = std::string(home) + "\\bin\\javaw.exe";
+    const std::string javaw = yardstick::JavawFromRegistry();
+    if (javaw.empty()) return 1;
 
     wchar_t desktop[MAX_PATH] = L"";
     SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop);
@@ -67,12 +46,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             return 1;
     }
 
-    char self[MAX_PATH];
-    std::string directory(self, GetModuleFileNameA(nullptr, self, MAX_PATH));
-    directory.erase(directory.find_last_of('\\') + 1);
-    ShellExecuteA(nullptr, nullptr, javaw.c_str(),
-                  "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application ShowSetup",
-                  directory.c_str(), SW_SHOWNORMAL);
+    yardstick::LaunchApplication(javaw);
     WSACleanup();
     CoUninitialize();
     return 0;

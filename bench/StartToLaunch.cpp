@@ -1,5 +1,6 @@
 // From process start to the start of the application it launches: the launcher
-// against a program that only reads the runtime key and calls ShellExecuteA.
+// against a program that only reads the runtime key and calls ShellExecuteA, and
+// against one that makes the launcher's system calls without its logic.
 #include "BenchSupport.h"
 #include "Measures.h"
 
