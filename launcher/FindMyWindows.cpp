@@ -15,6 +15,11 @@ constexpr int kClassLimit = 100;
 // Polls after the first one before a window counts as not answering.
 constexpr int kMaxExtraPolls = 10;
 
+// The Java toolkit's own classes: any Java program's windows carry them.
+bool IsJavaToolkitClass(const std::string& c) {
+    return c == "java.awt.Frame" || c == "SunAwtFrame" || c == "SunAwtDialog";
+}
+
 BOOL CALLBACK AddWindowToList(HWND hwnd, LPARAM) {
     WindowList->push_back(hwnd);
     return -1;
@@ -58,6 +63,10 @@ void TForm1::FindMyWindows(bool Verbose) {
     if (Verbose)
         Memo1->Add("################################ Searching for windows ################################");
 
+    // Once one window of this search has gone unanswered, other Java programs are
+    // likely open: their windows get one poll each so the launch is not held up.
+    quickGiveUp_ = false;
+
     std::vector<HWND> list;
     WindowList = &list;
     struct ListRelease {
@@ -90,13 +99,15 @@ void TForm1::FindMyWindows(bool Verbose) {
 void TForm1::HandOver(HWND window, const char* lineStart, const std::string& className, const std::string& title) {
     Button3Click();
     Sleep(300);
+    const int maxExtraPolls = quickGiveUp_ && IsJavaToolkitClass(className) ? 0 : kMaxExtraPolls;
     int extraPolls = 0;
     while (GetResponseState() == 0) {
         // Any Java program's frames carry these classes; one that never answers
         // must not hold the launcher forever.
-        if (extraPolls == kMaxExtraPolls) {
+        if (extraPolls == maxExtraPolls) {
             Memo1->Add("No Answer : \"" + className + "\" \"" + title + "\"");
             unanswered_.insert(window);
+            quickGiveUp_ = true;
             return;
         }
         Button3Click();

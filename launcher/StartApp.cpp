@@ -2,8 +2,10 @@
 #include "Unit1.h"
 
 #include "Dialogs.h"
+#include "Errors.h"
 #include "FmxUtils.h"
 #include "Globals.h"
+#include "LaunchFailure.h"
 #include "LaunchTexts.h"
 #include "Registry.h"
 
@@ -45,7 +47,18 @@ void TForm1::StartApp() {
     CreateShortCut("Configuration.lnk", JavaHome + texts::kJavaw, texts::kConfigurationArguments, D, 1,
                    D + "Icon.ico", 0);
     CreateShortCut("Zentrova.lnk", JavaHome + texts::kJavaw, texts::kClassPathAndMain, D, 1, D + "Icon.ico", 0);
-    CreateBatchFile("\"" + JavaHome + "\\bin\\java.exe\" " + "-classpath LIB\\Zentrova.jar" +
-                    " kardven.r3n.zentrova.application.Application ShowSetup");
-    ExecuteFile(JavaHome + texts::kJavaw, texts::kLaunchParams, D, 1);
+    try {
+        CreateBatchFile("\"" + JavaHome + "\\bin\\java.exe\" " + "-classpath LIB\\Zentrova.jar" +
+                        " kardven.r3n.zentrova.application.Application ShowSetup");
+    } catch (const vcl::EInOutError& e) {
+        // Standard users may not write beside an installed launcher: the script is
+        // a convenience, the launch is what they came for.
+        Memo1->Add(std::string("tesmiro.bat not written: ") + e.what());
+    }
+    const auto result = reinterpret_cast<INT_PTR>(ExecuteFile(JavaHome + texts::kJavaw, texts::kLaunchParams, D, 1));
+    if (result <= 32) {
+        const std::string failure = LaunchFailureText(static_cast<int>(result));
+        vcl::ShowMessage(failure);
+        Memo1->Add(failure);
+    }
 }

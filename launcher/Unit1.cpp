@@ -3,6 +3,7 @@
 #include "AboutF.h"
 #include "Application.h"
 #include "Dialogs.h"
+#include "Dpi.h"
 #include "Globals.h"
 #include "LaunchTexts.h"
 #include "ModuleFileName.h"
@@ -21,7 +22,8 @@ TForm1::TForm1() {
                   WS_EX_APPWINDOW, 8, 132, 602, 478, COLOR_BTNFACE + 1});
     Form1 = this;
 
-    Image1 = vcl::LoadJpegResource("BACKGROUND");
+    // Designed as a 640x480 picture at 96 dpi; other displays get it scaled to match.
+    Image1 = vcl::LoadJpegResource("BACKGROUND", vcl::Scale(640), vcl::Scale(480));
     Label1 = CreateChild("STATIC", "close", SS_CENTER | SS_NOTIFY, 0, 576, 0, 25, 13, kLabel1);
     Timer1 = std::make_unique<vcl::TTimer>(*this, kTimer1, 500);
     Button1 = CreateChild("BUTTON", "Find windows", BS_PUSHBUTTON | WS_TABSTOP, 0, 8, 72, 75, 25, kButton1);

@@ -57,6 +57,8 @@ private:
 
     // Windows whose hand-over went unanswered; this process never hands them over again.
     std::set<HWND> unanswered_;
+    // Set for the rest of a search once one of its windows went unanswered.
+    bool quickGiveUp_ = false;
 };
 
 extern TForm1* Form1;

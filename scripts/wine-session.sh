@@ -1,12 +1,24 @@
 #!/bin/sh
 # Starts or ends one Wine session: its own prefix (a copy of the template), an
 # X display (Xvfb when none is given), and a persistent wineserver.
-# usage: wine-session.sh start|stop <build-root> <run-dir>
+# usage: wine-session.sh start|stop <build-root> <run-dir> [dpi=N] [caption=N] [screen=WxH]
+#   dpi: the display's dots per inch; caption: the title bar's height in pixels at 96 dpi;
+#   screen: the Xvfb screen's size (1024x768 unless given).
 set -eu
 action=$1
 root=$(realpath -m "$2")
 run=$(realpath -m "$3")
+shift 3
 loader="$root/tools/wine/lib/wine"
+dpi="" caption="" screen=1024x768
+for option in "$@"; do
+    case "$option" in
+    dpi=*) dpi=${option#dpi=} ;;
+    caption=*) caption=${option#caption=} ;;
+    screen=*) screen=${option#screen=} ;;
+    *) echo "unknown session option: $option" >&2; exit 2 ;;
+    esac
+done
 
 env_file="$run/session.env"
 case "$action" in
@@ -18,7 +30,7 @@ start)
     display=${TESMIRO_DISPLAY:-}
     if [ -z "$display" ]; then
         exec 3>"$run/display"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp </dev/null >"$run/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp </dev/null >"$run/xvfb.log" 2>&1 &
         echo $! >"$run/xvfb.pid"
         exec 3>&-
         i=0
@@ -37,6 +49,17 @@ export DISPLAY="$display"
 export TESMIRO_LOADER="$loader"
 ENV
     . "$env_file"
+    # Display settings are read when the prefix's wineserver starts: set them first.
+    if [ -n "$dpi$caption" ]; then
+        reg() { "$loader/wine64" reg add "$@" /f </dev/null >/dev/null 2>&1; }
+        if [ -n "$dpi" ]; then
+            reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi"
+            reg 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi"
+        fi
+        [ -z "$caption" ] || reg 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight /t REG_SZ /d "$caption"
+        "$loader/wineserver" -k 2>/dev/null || true
+        "$loader/wineserver" -w 2>/dev/null || true
+    fi
     "$loader/wineserver" -p </dev/null >/dev/null 2>&1
     ;;
 stop)

@@ -8,7 +8,11 @@
 namespace {
 constexpr int kClientWidth = 207;
 constexpr int kClientHeight = 188;
+// The dialog's outer size at 96 dpi with its 3-pixel frame and 19-pixel title bar.
+// Fixed, so the picture fits whatever title bar a system draws.
+constexpr int kOuterSize = 213;
 constexpr int kImageLeft = 3, kImageTop = 3;
+constexpr int kBevels = 2; // outer and inner bevel, one pixel each
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
 
@@ -40,15 +44,21 @@ void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight) {
 }
 } // namespace
 
-SIZE SplashOuterSize() {
-    return {vcl::Scale(kClientWidth) + 2 * GetSystemMetrics(SM_CXFIXEDFRAME),
-            vcl::Scale(kClientHeight) + 2 * GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION)};
+SIZE SplashOuterSize() { return {vcl::Scale(kOuterSize), vcl::Scale(kOuterSize)}; }
+
+namespace {
+// The picture runs from its scaled position to the inner bevel, as at 96 dpi (208x208).
+SIZE SplashPictureSize() {
+    const SIZE outer = SplashOuterSize();
+    return {outer.cx - kBevels - vcl::Scale(kImageLeft), outer.cy - kBevels - vcl::Scale(kImageTop)};
 }
+} // namespace
 
 TAboutBox::TAboutBox() {
     CreateHandle({"TAboutBox", "AboutBox", kDialogStyle, kDialogExStyle, 0, 0, kClientWidth, kClientHeight,
                   COLOR_BTNFACE + 1});
-    Image1 = vcl::LoadJpegResource("SPLASH");
+    const SIZE picture = SplashPictureSize();
+    Image1 = vcl::LoadJpegResource("SPLASH", picture.cx, picture.cy);
     RegisterPanelClass(PanelProc);
     RECT client;
     GetClientRect(Handle(), &client);
@@ -63,7 +73,8 @@ void TAboutBox::ShowSplash() {
     HWND hwnd = Handle();
     const SIZE outer = SplashOuterSize();
     // Frame and title bar go; their area becomes client area, filled by the panel.
-    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, 0);
+    // A tool window: the launcher window is the one entry on the taskbar and in Alt+Tab.
+    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     SetWindowLongPtrA(hwnd, GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
     panelBorderWidth_ = 0;
     const int left = (std::max)(0, (GetSystemMetrics(SM_CXSCREEN) - static_cast<int>(outer.cx)) / 2);
@@ -73,6 +84,13 @@ void TAboutBox::ShowSplash() {
     ShowWindow(hwnd, SW_SHOW);
     BringWindowToTop(hwnd);
     UpdateWindow(hwnd);
+}
+
+LRESULT TAboutBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The splash stays until the launcher ends: requests to close it are refused.
+    if (message == WM_CLOSE) return 0;
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) return 0;
+    return TForm::WndProc(message, wParam, lParam);
 }
 
 LRESULT CALLBACK TAboutBox::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -98,7 +116,7 @@ void TAboutBox::PaintPanel(HDC dc) {
     InflateRect(&r, -panelBorderWidth_, -panelBorderWidth_);
     HRGN clip = CreateRectRgn(r.left, r.top, r.right, r.bottom);
     SelectClipRgn(dc, clip);
-    Image1.Draw(dc, kImageLeft, kImageTop);
+    Image1.Draw(dc, vcl::Scale(kImageLeft), vcl::Scale(kImageTop));
     SelectClipRgn(dc, nullptr);
     DeleteObject(clip);
 }

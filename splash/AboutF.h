@@ -15,6 +15,9 @@ public:
     HWND Panel1 = nullptr;
     vcl::TPicture Image1;
 
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void PaintPanel(HDC dc);
     static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
@@ -22,6 +25,5 @@ private:
     int panelBorderWidth_ = 0;
 };
 
-// The window's outer size as a dialog: the designed client area plus the dialog
-// frame on both sides and the title bar.
+// The window's outer size as a dialog at 96 dpi (213x213), scaled to the display.
 SIZE SplashOuterSize();

@@ -120,7 +120,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         auto it = timers_.find(wParam);
         if (it != timers_.end()) {
             // A tick that was queued before the timer was stopped is dropped.
-            if (it->second->Enabled() && it->second->OnTimer) Guarded(it->second->OnTimer);
+            if (it->second->Enabled()) it->second->Tick();
             return 0;
         }
         break;

@@ -35,7 +35,9 @@ void TNMUDP::SetLocalPort(int port) {
     if (!s) throw SockError(WSAGetLastError());
     sockaddr_in local{};
     local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    // Loopback only: the peer is on this machine, and nothing from the network
+    // should reach the socket (nor raise a firewall prompt).
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     local.sin_port = htons(static_cast<u_short>(port));
     // Another socket may hold the port; sends then leave from a port the system picks.
     bind(s.get(), reinterpret_cast<sockaddr*>(&local), sizeof local);

@@ -1,5 +1,5 @@
-// A UDP endpoint over Winsock: one IPv4 datagram socket bound to LocalPort on all
-// local addresses, sends to RemoteHost:RemotePort, arriving datagrams announced
+// A UDP endpoint over Winsock: one IPv4 datagram socket bound to LocalPort on the
+// loopback address, sends to RemoteHost:RemotePort, arriving datagrams announced
 // on the GUI thread through the owner window's message queue.
 #pragma once
 #include <functional>

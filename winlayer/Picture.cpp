@@ -1,6 +1,7 @@
 #include "Picture.h"
 
 #include "Errors.h"
+#include "Resample.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -22,10 +23,83 @@ void OnJpegError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-struct Decompressor {
-    jpeg_decompress_struct info{};
-    ~Decompressor() { jpeg_destroy_decompress(&info); }
-};
+HBITMAP CreateBgrSection(int width, int height, void** bits) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height; // top-down rows, as libjpeg delivers them
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+    if (bitmap && !*bits) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    return bitmap;
+}
+
+std::size_t Stride(int width) { return static_cast<std::size_t>((width * 3 + 3) & ~3); }
+
+enum class DecodeStatus { ok, badPicture, noBitmap };
+
+// longjmp skips destructors: every local here is trivial, and the bitmap is
+// handed to an owner only once decoding has succeeded.
+DecodeStatus DecodeJpeg(const unsigned char* data, unsigned long size, HBITMAP* out, int* width, int* height,
+                        unsigned long* lastError) {
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof info);
+    JpegError error;
+    HBITMAP volatile bitmap = nullptr;
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = OnJpegError;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (bitmap) DeleteObject(bitmap);
+        return DecodeStatus::badPicture;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, size);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+
+    void* bits = nullptr;
+    bitmap = CreateBgrSection(static_cast<int>(info.output_width), static_cast<int>(info.output_height), &bits);
+    if (!bitmap) {
+        *lastError = GetLastError();
+        jpeg_destroy_decompress(&info);
+        return DecodeStatus::noBitmap;
+    }
+    const std::size_t stride = Stride(static_cast<int>(info.output_width));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = static_cast<unsigned char*>(bits) + static_cast<std::size_t>(info.output_scanline) * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    *width = static_cast<int>(info.output_width);
+    *height = static_cast<int>(info.output_height);
+    jpeg_destroy_decompress(&info);
+    *out = bitmap;
+    return DecodeStatus::ok;
+}
+
+TPicture Resized(const TPicture& picture, int width, int height) {
+    DIBSECTION section{};
+    if (GetObjectA(picture.bitmap.get(), sizeof section, &section) != sizeof section)
+        throw EWin32Error("GetObjectA", GetLastError());
+    TPicture resized;
+    void* bits = nullptr;
+    resized.bitmap.reset(CreateBgrSection(width, height, &bits));
+    if (!resized.bitmap) throw EWin32Error("CreateDIBSection", GetLastError());
+    ResampleBgr({static_cast<const std::uint8_t*>(section.dsBm.bmBits), picture.width, picture.height,
+                 Stride(picture.width)},
+                static_cast<std::uint8_t*>(bits), width, height, Stride(width));
+    resized.width = width;
+    resized.height = height;
+    return resized;
+}
 
 } // namespace
 
@@ -38,7 +112,7 @@ void TPicture::Draw(HDC dc, int x, int y) const {
     DeleteDC(memory);
 }
 
-TPicture LoadJpegResource(const char* name) {
+TPicture LoadJpegResource(const char* name, int width, int height) {
     HMODULE module = GetModuleHandleA(nullptr);
     HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
@@ -46,41 +120,21 @@ TPicture LoadJpegResource(const char* name) {
     DWORD size = found ? SizeofResource(module, found) : 0;
     if (!data || size == 0) throw Exception(std::string("Picture resource missing: ") + name);
 
-    TPicture picture;
-    Decompressor d;
-    JpegError error;
-    d.info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = OnJpegError;
-    // Nothing below holds a C++ object that needs unwinding between setjmp and longjmp.
-    if (setjmp(error.jump)) throw Exception(std::string("Picture cannot be decoded: ") + name);
-    jpeg_create_decompress(&d.info);
-    jpeg_mem_src(&d.info, static_cast<const unsigned char*>(data), size);
-    jpeg_read_header(&d.info, TRUE);
-    d.info.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&d.info);
-
-    const int width = static_cast<int>(d.info.output_width);
-    const int height = static_cast<int>(d.info.output_height);
-    const int stride = (width * 3 + 3) & ~3;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height; // top-down rows, as libjpeg delivers them
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    picture.bitmap.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!picture.bitmap || !bits) throw EWin32Error("CreateDIBSection", GetLastError());
-
-    while (d.info.output_scanline < d.info.output_height) {
-        JSAMPROW row = static_cast<unsigned char*>(bits) + static_cast<size_t>(d.info.output_scanline) * stride;
-        jpeg_read_scanlines(&d.info, &row, 1);
+    HBITMAP bitmap = nullptr;
+    int naturalWidth = 0, naturalHeight = 0;
+    unsigned long lastError = 0;
+    switch (DecodeJpeg(static_cast<const unsigned char*>(data), size, &bitmap, &naturalWidth, &naturalHeight,
+                       &lastError)) {
+    case DecodeStatus::badPicture: throw Exception(std::string("Picture cannot be decoded: ") + name);
+    case DecodeStatus::noBitmap: throw EWin32Error("CreateDIBSection", lastError);
+    case DecodeStatus::ok: break;
     }
-    jpeg_finish_decompress(&d.info);
-    picture.width = width;
-    picture.height = height;
-    return picture;
+    TPicture picture;
+    picture.bitmap.reset(bitmap);
+    picture.width = naturalWidth;
+    picture.height = naturalHeight;
+    if (width <= 0 || height <= 0 || (width == naturalWidth && height == naturalHeight)) return picture;
+    return Resized(picture, width, height);
 }
 
 } // namespace vcl

@@ -13,8 +13,9 @@ struct TPicture {
     void Draw(HDC dc, int x, int y) const;
 };
 
-// Decodes the RCDATA resource with this name; raises an error when it is
-// missing or not a JFIF picture.
-TPicture LoadJpegResource(const char* name);
+// Decodes the RCDATA resource with this name, smoothly resized to width x height
+// unless those are 0 or its own size; raises an error when it is missing or not
+// a JFIF picture.
+TPicture LoadJpegResource(const char* name, int width = 0, int height = 0);
 
 } // namespace vcl

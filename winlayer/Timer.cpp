@@ -1,5 +1,6 @@
 #include "Timer.h"
 
+#include "Application.h"
 #include "Errors.h"
 #include "Form.h"
 
@@ -11,6 +12,16 @@ TTimer::TTimer(TForm& owner, UINT_PTR id, UINT interval) : owner_(owner), id_(id
 
 TTimer::~TTimer() {
     if (enabled_ && owner_.Handle()) KillTimer(owner_.Handle(), id_);
+}
+
+void TTimer::Tick() {
+    if (ticking_ || !OnTimer) return;
+    ticking_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{ticking_};
+    Guarded(OnTimer);
 }
 
 void TTimer::SetEnabled(bool enabled) {

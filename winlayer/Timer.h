@@ -21,11 +21,17 @@ public:
 
     std::function<void()> OnTimer;
 
+    // Runs OnTimer guarded, unless a tick of this timer is still running: a box
+    // that a tick opens runs a nested message loop, and ticks dispatched there
+    // would stack a new box every interval.
+    void Tick();
+
 private:
     TForm& owner_;
     UINT_PTR id_;
     UINT interval_;
     bool enabled_ = false;
+    bool ticking_ = false;
 };
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 // Plays the Zentrova Java application wherever a runtime's bin\javaw.exe or
 // bin\java.exe is expected. Settings come from standin.ini beside the program:
-//   [standin] SplashDelayMs, SplashMs, Answer (0: never), LifetimeMs
+//   [standin] SplashDelayMs, SplashMs, Splash (0: the frame comes first), Answer (0: never),
+//             AnswerDelayMs (from the first datagram to the answer), LifetimeMs
 // It appends what happened to standin.log beside the program, and sets the event
 // "TesmiroStandIn.Started" when someone (a benchmark) has created it.
 #include <winsock2.h>
@@ -15,10 +16,13 @@
 namespace {
 
 constexpr UINT kUdpMessage = WM_APP + 1;
-constexpr UINT_PTR kShowSplash = 1, kShowFrame = 2, kQuit = 3;
+constexpr UINT_PTR kShowSplash = 1, kShowFrame = 2, kQuit = 3, kAnswer = 4;
 
 std::string g_dir;
 int g_answer = 1;
+int g_answerDelayMs = 0;
+bool g_answerPending = false;
+bool g_splashFirst = true;
 int g_splashMs = 1500;
 HWND g_splash = nullptr, g_frame = nullptr, g_hidden = nullptr;
 SOCKET g_socket = INVALID_SOCKET;
@@ -54,7 +58,12 @@ HWND MakeWindow(const char* cls, const char* title, int w, int h) {
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_TIMER) {
         KillTimer(hwnd, wParam);
-        if (wParam == kShowSplash) {
+        if (wParam == kShowSplash && !g_splashFirst) {
+            g_frame = MakeWindow("SunAwtFrame", "Zentrova", 640, 480);
+            Log("FRAME");
+        } else if (wParam == kAnswer) {
+            SetResponseState(g_answer);
+        } else if (wParam == kShowSplash) {
             g_splash = MakeWindow("kardven.r3n.zentrova.util.SplashScreen", "Zentrova", 300, 200);
             Log("SPLASH");
             SetTimer(hwnd, kShowFrame, static_cast<UINT>(g_splashMs), nullptr);
@@ -75,7 +84,12 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         int n = recvfrom(g_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (n >= 0) {
             Log("DATAGRAM " + std::to_string(ntohs(from.sin_port)) + " " + std::string(buffer, static_cast<size_t>(n)));
-            if (g_answer != 0) SetResponseState(g_answer);
+            if (g_answer != 0 && g_answerDelayMs == 0) {
+                SetResponseState(g_answer);
+            } else if (g_answer != 0 && !g_answerPending) {
+                g_answerPending = true;
+                SetTimer(hwnd, kAnswer, static_cast<UINT>(g_answerDelayMs), nullptr);
+            }
         }
         return 0;
     }
@@ -97,6 +111,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     GetCurrentDirectoryA(sizeof cwd, cwd);
 
     g_answer = Setting("Answer", 1);
+    g_answerDelayMs = Setting("AnswerDelayMs", 0);
+    g_splashFirst = Setting("Splash", 1) != 0;
     g_splashMs = Setting("SplashMs", 1500);
     Log("START " + std::to_string(GetCurrentProcessId()));
     Log("CMD " + std::string(GetCommandLineA()));

@@ -2,6 +2,8 @@
 #include "Fixture.h"
 #include "LnkReader.h"
 
+#include <memory>
+
 namespace e2e {
 namespace {
 
@@ -46,25 +48,58 @@ TEST_P(ArtefactsByBuild, BothShortcutsTwiceAndTheScriptWithTheSameContentInEvery
 }
 INSTANTIATE_TEST_SUITE_P(Builds, ArtefactsByBuild, ::testing::Values("tesmiro-setup.exe", "tesmiro-system.exe"));
 
-TEST_F(Artefacts, ScriptThatCannotBeWrittenStopsTheLaunchAfterBothShortcuts) {
-    // Wine lets root write read-only files; a directory of that name refuses the
-    // open with the same access-denied code.
-    ASSERT_TRUE(CreateDirectoryA(Here("tesmiro.bat").c_str(), nullptr));
-    auto launcher = Start();
-    driver::MessageBoxInfo box = launcher->WaitMessageBox();
-    ASSERT_TRUE(box.hwnd);
-    EXPECT_EQ("tesmiro-setup", box.caption);
-    EXPECT_EQ("File access denied.", box.text);
-    driver::Dismiss(box);
-    ASSERT_TRUE(launcher->WaitReady());
-    for (const char* name : {"Configuration.lnk", "Zentrova.lnk"}) {
-        EXPECT_TRUE(FileExists(Here(name))) << name;
-        EXPECT_TRUE(FileExists(Desktop(name))) << name;
+// A start script that cannot be written no longer stops the launch: standard users
+// may not write beside a launcher installed under Program Files.
+enum class Obstacle { currentFolderReadOnly, scriptReadOnly, scriptIsAFolder };
+struct UnwritableCase {
+    const char* name;
+    Obstacle obstacle;
+};
+class UnwritableScript : public Artefacts, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableScript, IsLoggedAndTheApplicationStartsWithoutABox) {
+    const Obstacle obstacle = GetParam().obstacle;
+    const std::string oldScript = "old script\r\n";
+    std::unique_ptr<ImmutablePath> locked;
+    if (obstacle == Obstacle::currentFolderReadOnly) {
+        locked = std::make_unique<ImmutablePath>(work_);
+    } else if (obstacle == Obstacle::scriptReadOnly) {
+        WriteFileBytes(Here("tesmiro.bat"), oldScript);
+        locked = std::make_unique<ImmutablePath>(Here("tesmiro.bat"));
+    } else {
+        // A folder of that name refuses the open with the same access-denied code.
+        ASSERT_TRUE(CreateDirectoryA(Here("tesmiro.bat").c_str(), nullptr));
     }
-    EXPECT_EQ(0u, launcher->Log().back().rfind("ExecuteFile ", 0));
-    Sleep(500);
-    EXPECT_TRUE(StandInStarts().empty());
+    if (locked) {
+        ASSERT_TRUE(locked->ok()) << "the host could not make it immutable (root and chattr needed)";
+    }
+
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "launched all the same";
+    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd) << "no box";
+    const auto log = launcher->Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(0u, log[log.size() - 2].rfind("ExecuteFile ", 0));
+    EXPECT_EQ("tesmiro.bat not written: File access denied", log.back());
+
+    for (const char* name : {"Configuration.lnk", "Zentrova.lnk"}) {
+        EXPECT_TRUE(FileExists(Desktop(name))) << name;
+        EXPECT_EQ(obstacle != Obstacle::currentFolderReadOnly, FileExists(Here(name))) << name;
+    }
+    if (obstacle == Obstacle::currentFolderReadOnly) {
+        EXPECT_FALSE(FileExists(Here("tesmiro.bat")));
+    } else if (obstacle == Obstacle::scriptReadOnly) {
+        EXPECT_EQ(oldScript, ReadFileBytes(Here("tesmiro.bat")));
+    }
 }
+INSTANTIATE_TEST_SUITE_P(Unwritable, UnwritableScript,
+                         ::testing::Values(UnwritableCase{"CurrentFolderReadOnly", Obstacle::currentFolderReadOnly},
+                                           UnwritableCase{"ScriptReadOnly", Obstacle::scriptReadOnly},
+                                           UnwritableCase{"ScriptIsAFolder", Obstacle::scriptIsAFolder}),
+                         [](const ::testing::TestParamInfo<UnwritableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace e2e

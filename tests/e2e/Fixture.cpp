@@ -117,6 +117,30 @@ void SetDesktopValue(const RegValue& v) {
                                             static_cast<DWORD>(v.data.size())));
 }
 
+bool HostChattr(const std::string& op, const std::string& path) {
+    static int serial = 0;
+    const std::string box = "C:\\TesmiroHost\\";
+    const std::string name = box + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    // Written whole, then renamed: the host never reads half a request.
+    WriteFileBytes(name + ".tmp", op + " " + path + "\n");
+    if (!MoveFileA((name + ".tmp").c_str(), (name + ".req").c_str())) return false;
+    const bool answered =
+        driver::WaitUntil([&] { return FileExists(name + ".done") || FileExists(name + ".fail"); }, 10000);
+    const bool done = FileExists(name + ".done");
+    DeleteFileA((name + ".done").c_str());
+    DeleteFileA((name + ".fail").c_str());
+    return answered && done;
+}
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+int Scaled(int designedPixels) { return MulDiv(designedPixels, ScreenDpi(), 96); }
+
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -165,11 +189,11 @@ bool Launcher::WaitExit(int timeoutMs) {
 
 bool Launcher::Running() const { return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
-bool Launcher::WaitLogLine(const std::string& line, int timeoutMs) {
+bool Launcher::WaitLogLine(const std::string& line, int timeoutMs, bool prefix) {
     return driver::WaitUntil(
         [&] {
             for (const std::string& l : Log())
-                if (l == line) return true;
+                if (prefix ? l.rfind(line, 0) == 0 : l == line) return true;
             return false;
         },
         timeoutMs, 50);

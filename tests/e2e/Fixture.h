@@ -41,9 +41,33 @@ std::vector<std::string> EnumerateValueNames(const char* key);
 void SetDesktopValue(const RegValue& value);
 std::string DefaultDesktop();
 
+// The display's dots per inch, and a length designed at 96 dpi scaled to it.
+int ScreenDpi();
+int Scaled(int designedPixels);
+
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+
+// Asks the host (scripts/host-helper.sh) to make a path of C: immutable ("+i") or
+// writable again ("-i"); true once it has done so.
+bool HostChattr(const std::string& op, const std::string& path);
+
+// A file or folder no program may write to, for as long as this object lives.
+class ImmutablePath {
+public:
+    explicit ImmutablePath(std::string path) : path_(std::move(path)), ok_(HostChattr("+i", path_)) {}
+    ~ImmutablePath() {
+        if (ok_) HostChattr("-i", path_);
+    }
+    ImmutablePath(const ImmutablePath&) = delete;
+    ImmutablePath& operator=(const ImmutablePath&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    bool ok_;
+};
 
 // One start of the stand-in application, from its own record.
 struct StandInStart {
@@ -63,7 +87,8 @@ public:
     bool WaitExit(int timeoutMs);
     bool Running() const;
     std::vector<std::string> Log() const { return driver::LogLines(form_); }
-    bool WaitLogLine(const std::string& line, int timeoutMs);
+    // Waits for a log line equal to line (or, with prefix, beginning with it).
+    bool WaitLogLine(const std::string& line, int timeoutMs, bool prefix = false);
     driver::MessageBoxInfo WaitMessageBox(int timeoutMs = 20000);
     void Terminate();
 

@@ -4,6 +4,7 @@
 #include "WindowHost.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -61,6 +62,69 @@ TEST_F(HandOver, ForeignJavaWindowThatNeverAnswersDelaysButDoesNotStopTheStart) 
     EXPECT_EQ(0u, log.back().rfind("ExecuteFile ", 0));
     ASSERT_TRUE(WaitStandInStarts(1, 20000));
     ASSERT_TRUE(launcher->WaitLogLine(kSplashLine, 30000));
+    EXPECT_TRUE(launcher->WaitExit(10000));
+}
+
+// Every IDE or business tool written in Java shows such windows: after the first
+// goes unanswered, the rest of that search gives each of them one poll.
+TEST_F(HandOver, SeveralForeignJavaWindowsCostOneFullWaitAndOnePollEach) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    WindowHost host;
+    HWND frameA = host.Create("SunAwtFrame", "Other Java A");
+    HWND frameB = host.Create("SunAwtFrame", "Other Java B");
+    host.Create("SunAwtDialog", "Other Java Dialog");
+    // Pass 2 walks the frames in the order the system lists them now.
+    std::vector<std::string> frames;
+    for (const driver::WindowInfo& w : driver::TopLevelWindows())
+        if (w.hwnd == frameA || w.hwnd == frameB) frames.push_back(w.title);
+    ASSERT_EQ(2u, frames.size());
+
+    const DWORD started = GetTickCount();
+    auto launcher = Start();
+    ASSERT_TRUE(WaitStandInStarts(1, 60000));
+    const DWORD elapsed = GetTickCount() - started;
+    // One full wait (300 ms + 10 s) and 300 ms for each other window; the rest is
+    // the launcher's own start, slow for the 32-bit build under emulation. Without
+    // the shortened wait this is over 31 s.
+    EXPECT_LT(elapsed, 20000u);
+
+    ASSERT_TRUE(launcher->WaitReady());
+    auto log = launcher->Log();
+    std::vector<std::string> search;
+    for (const std::string& line : log)
+        if (line.rfind("Registry Key", 0) != 0 && line.rfind("JavaHome", 0) != 0) search.push_back(line);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 11; ++i) expected.push_back("Sending UDP :");
+    expected.push_back("No Answer : \"SunAwtFrame\" \"" + frames[0] + "\"");
+    expected.push_back("Sending UDP :");
+    expected.push_back("No Answer : \"SunAwtFrame\" \"" + frames[1] + "\"");
+    expected.push_back("Sending UDP :");
+    expected.push_back("No Answer : \"SunAwtDialog\" \"Other Java Dialog\"");
+    expected.push_back("Application Path =");
+    expected.push_back("ExecuteFile ");
+    ASSERT_EQ(expected.size(), search.size()) << ::testing::PrintToString(search);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i].back() == ':' || expected[i].back() == '=' || expected[i].back() == ' ')
+            EXPECT_EQ(0u, search[i].rfind(expected[i], 0)) << i << ": " << search[i];
+        else
+            EXPECT_EQ(expected[i], search[i]) << i;
+    }
+}
+
+// A later search starts afresh: the application's own frame, appearing after the
+// launch and answering only after a few seconds, gets the full wait.
+TEST_F(HandOver, TheApplicationsFrameInALaterSearchGetsTheFullWait) {
+    RegisterFakeRuntime();
+    StandInSettings({{"Splash", 0}, {"SplashDelayMs", 1000}, {"AnswerDelayMs", 3000}});
+    WindowHost host;
+    host.Create("SunAwtFrame", "Other Java Program");
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady(40000));
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    ASSERT_TRUE(launcher->WaitLogLine("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", 30000));
+    auto log = launcher->Log();
+    EXPECT_EQ(log.end(), std::find(log.begin(), log.end(), "No Answer : \"SunAwtFrame\" \"Zentrova\""));
     EXPECT_TRUE(launcher->WaitExit(10000));
 }
 

@@ -123,6 +123,39 @@ TEST_F(Search, EveryMatchingWindowIsHandedOverInListOrderAndMinusOneCounts) {
     EXPECT_EQ("Window : \"SunAwtDialog\" \"Dialog\"", log[3]);
 }
 
+// The application's splash class always gets the full wait, even after another
+// window of the same search went unanswered.
+TEST_F(Search, TheSplashClassGetsTheFullWaitAfterAnUnansweredWindow) {
+    host_.Create(kSplash, "Splash One");
+    host_.Create(kSplash, "Splash Two");
+    SetResponseState(0);
+    // The log cannot be read while the search runs; the stand-in application
+    // counts the wake-ups (two datagrams each) as they arrive.
+    auto datagrams = [&] { return Count(StandInRecords(), "DATAGRAM "); };
+    const int before = datagrams();
+    ASSERT_TRUE(driver::Click(launcher_->form(), "Find windows"));
+    // The first window's full wait (eleven wake-ups), then three of the second's
+    // own: a one-poll wait would have given it up after its first.
+    ASSERT_TRUE(driver::WaitUntil([&] { return datagrams() - before >= 2 * (11 + 3); }, 30000, 50))
+        << datagrams() - before << " datagrams";
+    SetResponseState(1);
+    std::vector<std::string> log;
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            log = launcher_->Log();
+            return Count(log, std::string("Window : \"") + kSplash + "\"") == 1;
+        },
+        20000, 100));
+    ASSERT_EQ(1, Count(log, "No Answer : ")) << ::testing::PrintToString(log);
+    const auto noAnswer = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+        return l.rfind("No Answer : ", 0) == 0;
+    });
+    const std::string first = noAnswer->find("Splash One") != std::string::npos ? "Splash One" : "Splash Two";
+    const std::string second = first == "Splash One" ? "Splash Two" : "Splash One";
+    EXPECT_EQ(std::string("No Answer : \"") + kSplash + "\" \"" + first + "\"", *noAnswer);
+    EXPECT_LT(IndexOf(log, *noAnswer), IndexOf(log, std::string("Window : \"") + kSplash + "\" \"" + second + "\""));
+}
+
 class SearchWhileWaiting : public Search {
 protected:
     void SetUp() override {

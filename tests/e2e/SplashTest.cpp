@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -47,27 +48,34 @@ TEST_F(Splash, FirstTickShowsACentredTopmostPictureWithTwoBevels) {
     driver::WindowInfo w = driver::Describe(splash);
     EXPECT_TRUE(w.exStyle & WS_EX_TOPMOST);
     EXPECT_EQ(0, w.style & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME | WS_BORDER));
-    const int width = 207 + 2 * GetSystemMetrics(SM_CXFIXEDFRAME);
-    const int height = 188 + 2 * GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION);
-    EXPECT_EQ(width, w.rect.right - w.rect.left);
-    EXPECT_EQ(height, w.rect.bottom - w.rect.top);
-    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - width) / 2, w.rect.left);
-    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - height) / 2, w.rect.top);
+    // 213x213 at 96 dpi whatever the title bar's height, scaled with the display.
+    const int size = Scaled(213);
+    EXPECT_EQ(size, w.rect.right - w.rect.left);
+    EXPECT_EQ(size, w.rect.bottom - w.rect.top);
+    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - size) / 2, w.rect.left);
+    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - size) / 2, w.rect.top);
 
     const int x = w.rect.left, y = w.rect.top, r = w.rect.right - 1, b = w.rect.bottom - 1;
+    const int at = Scaled(3); // the picture's top-left corner
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF white = RGB(255, 255, 255);
     // The window may be visible a moment before the display shows its painting.
-    driver::WaitUntil([&] { return ScreenPixel(x + 2, y + 5) == RGB(255, 255, 255); }, 3000);
+    driver::WaitUntil([&] { return ScreenPixel(x + 2, y + 5) == white; }, 3000);
     EXPECT_EQ(light, ScreenPixel(x, y + 5)) << "outer bevel, raised";
     EXPECT_EQ(dark, ScreenPixel(r, y + 5));
     EXPECT_EQ(dark, ScreenPixel(x + 1, y + 5)) << "inner bevel, lowered";
     EXPECT_EQ(light, ScreenPixel(r - 1, y + 5));
     EXPECT_EQ(dark, ScreenPixel(x + 5, b));
-    EXPECT_EQ(RGB(255, 255, 255), ScreenPixel(x + 2, y + 5)) << "the white panel between bevel and picture";
-    // The picture at 3,3: its top-left is the gradient's light end, its ring centre dark navy.
-    EXPECT_TRUE(Near(RGB(0xf4, 0xf8, 0xfb), ScreenPixel(x + 3, y + 3), 16));
-    EXPECT_TRUE(Near(RGB(0x1d, 0x3b, 0x53), ScreenPixel(x + 3 + 104, y + 3 + 44), 24));
-    EXPECT_TRUE(Near(RGB(0x6f, 0x9f, 0xb8), ScreenPixel(x + 3 + 104, y + 3 + 84), 24));
+    EXPECT_EQ(light, ScreenPixel(x + 5, b - 1));
+    EXPECT_EQ(white, ScreenPixel(x + 2, y + 5)) << "the white panel between bevel and picture";
+    EXPECT_EQ(white, ScreenPixel(x + at - 1, y + at + 5));
+    // The picture: its top-left is the gradient's light end, its ring centre dark navy.
+    EXPECT_TRUE(Near(RGB(0xf4, 0xf8, 0xfb), ScreenPixel(x + at, y + at), 16));
+    EXPECT_TRUE(Near(RGB(0x1d, 0x3b, 0x53), ScreenPixel(x + at + Scaled(104), y + at + Scaled(44)), 24));
+    EXPECT_TRUE(Near(RGB(0x6f, 0x9f, 0xb8), ScreenPixel(x + at + Scaled(104), y + at + Scaled(84)), 24));
+    // It reaches the inner bevel on the right and at the bottom: no white band.
+    EXPECT_TRUE(Near(RGB(0xe0, 0xea, 0xf3), ScreenPixel(r - 2, y + size / 2), 12)) << "right edge";
+    EXPECT_TRUE(Near(RGB(0xca, 0xdc, 0xe8), ScreenPixel(x + size / 2, b - 2), 12)) << "bottom edge";
 
     // Only one, ever; it stays while the launcher waits and goes with it.
     driver::Tick(launcher->form(), 3);
@@ -79,6 +87,32 @@ TEST_F(Splash, FirstTickShowsACentredTopmostPictureWithTwoBevels) {
     ASSERT_TRUE(driver::Click(launcher->form(), "close"));
     ASSERT_TRUE(launcher->WaitExit(10000));
     EXPECT_FALSE(IsWindow(splash));
+}
+
+// The rule by which the shell gives a window a taskbar button and an Alt+Tab entry.
+bool HasTaskbarButton(const driver::WindowInfo& w) {
+    if (!w.visible) return false;
+    if (w.exStyle & WS_EX_APPWINDOW) return true;
+    return !(w.exStyle & WS_EX_TOOLWINDOW) && !GetWindow(w.hwnd, GW_OWNER);
+}
+
+TEST_F(Splash, OnlyTheLauncherWindowIsOnTheTaskbarAndTheSplashCannotBeClosed) {
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    HWND splash = WaitSplash(launcher->pid(), 5000);
+    ASSERT_TRUE(splash);
+    std::vector<std::string> withButton;
+    for (const driver::WindowInfo& w : driver::TopLevelWindows())
+        if (w.pid == launcher->pid() && HasTaskbarButton(w)) withButton.push_back(w.className);
+    EXPECT_EQ(std::vector<std::string>{"TForm1"}, withButton);
+
+    // What the taskbar's and Alt+Tab's "Close" send; each is handled before the send returns.
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(splash, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_NORMAL, 20000, &result));
+    ASSERT_TRUE(SendMessageTimeoutA(splash, WM_CLOSE, 0, 0, SMTO_NORMAL, 20000, &result));
+    EXPECT_TRUE(IsWindow(splash));
+    EXPECT_TRUE(IsWindowVisible(splash));
+    EXPECT_TRUE(driver::Describe(splash).exStyle & WS_EX_TOPMOST);
 }
 
 TEST_F(Splash, StaysAboveTheWarningAndWhileKeptOpen) {

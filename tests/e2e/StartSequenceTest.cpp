@@ -89,6 +89,34 @@ TEST_F(LauncherTest, NoRuntimeShowsTwoLineMessageThenLogsAndLaunchesNothing) {
     EXPECT_FALSE(FileExists(work_ + "\\Configuration.lnk"));
 }
 
+// A runtime uninstalled by hand: the key is still there, its programs are not.
+TEST_F(LauncherTest, RuntimeFolderWithoutItsProgramsIsReportedInABoxAndTheLog) {
+    const std::string gone = std::string(kRoot) + "\\removed-runtime";
+    CreateDirectoryA(gone.c_str(), nullptr);
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", gone)});
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    // The shell's code for a missing program, with the system's own words for it.
+    char* text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    ASSERT_TRUE(text);
+    std::string reason = text;
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    const std::string expected = "Application Not Started: " + reason + " (2)";
+    EXPECT_EQ("tesmiro-setup", box.caption) << "the caption of the missing-runtime box";
+    EXPECT_EQ(expected, box.text);
+    EXPECT_FALSE(GetDlgItem(box.hwnd, IDCANCEL) && IsWindowVisible(GetDlgItem(box.hwnd, IDCANCEL)))
+        << "one OK button";
+    driver::Dismiss(box);
+    ASSERT_TRUE(launcher->WaitLogLine(expected, 10000));
+    EXPECT_EQ(expected, launcher->Log().back());
+    EXPECT_TRUE(StandInStarts().empty());
+}
+
 TEST_F(LauncherTest, WrongValueTypeShowsRegistryErrorAndKeepsLauncherOpen) {
     WriteRuntimeKey(kKey14, {Sz("JavaHome", kJre), Dword("Version", 7)});
     auto launcher = Start();

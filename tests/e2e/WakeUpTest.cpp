@@ -3,6 +3,9 @@
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <iphlpapi.h>
+
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -54,13 +57,39 @@ private:
     bool bound_ = false;
 };
 
+// Local addresses of the UDP sockets bound to a port, as the system lists them.
+std::vector<std::string> UdpAddressesOnPort(int port) {
+    std::vector<std::string> addresses;
+    ULONG size = 0;
+    GetUdpTable(nullptr, &size, FALSE);
+    std::vector<char> buffer(size + 4096);
+    size = static_cast<ULONG>(buffer.size());
+    auto* table = reinterpret_cast<MIB_UDPTABLE*>(buffer.data());
+    if (GetUdpTable(table, &size, FALSE) != NO_ERROR) return {"(GetUdpTable failed)"};
+    for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+        const MIB_UDPROW& row = table->table[i];
+        if (ntohs(static_cast<u_short>(row.dwLocalPort)) != port) continue;
+        in_addr address{};
+        address.s_addr = row.dwLocalAddr;
+        char text[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &address, text, sizeof text);
+        addresses.push_back(text);
+    }
+    return addresses;
+}
+
 class WakeUp : public LauncherTest {
 protected:
-    // A runtime home without programs: the launch fails quietly and nothing else binds port 61000.
+    // A runtime home without programs: nothing else binds port 61000. The failed
+    // launch is reported in a box, dismissed here.
     std::unique_ptr<Launcher> StartWithoutApplication() {
         WriteRuntimeKey(kKey14, {Sz("JavaHome", std::string(kRoot) + "\\no-runtime")});
         auto launcher = Start();
+        driver::MessageBoxInfo box = launcher->WaitMessageBox();
+        EXPECT_TRUE(box.hwnd);
+        driver::Dismiss(box);
         EXPECT_TRUE(launcher->WaitReady());
+        EXPECT_TRUE(launcher->WaitLogLine("Application Not Started: ", 10000, true));
         return launcher;
     }
     static std::string LastSend(const std::vector<std::string>& log) {
@@ -98,6 +127,23 @@ TEST_F(WakeUp, SendGivesTwoIdenticalDatagramsFromPort61001AndOneLogLine) {
     Sleep(700);
     EXPECT_EQ(log, launcher->Log());
     EXPECT_TRUE(launcher->Running());
+}
+
+// Nothing from the network reaches the endpoint, and no firewall prompt is raised.
+TEST_F(WakeUp, TheEndpointIsBoundToLoopbackOnly) {
+    ASSERT_TRUE(UdpAddressesOnPort(61001).empty()) << "port 61001 is free before the launcher starts";
+    auto launcher = StartWithoutApplication();
+    EXPECT_EQ(std::vector<std::string>{"127.0.0.1"}, UdpAddressesOnPort(61001));
+    // Replaced before every send, and bound the same way again.
+    ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            int sends = 0;
+            for (const std::string& line : launcher->Log()) sends += line.rfind("Sending UDP :", 0) == 0;
+            return sends == 1;
+        },
+        5000));
+    EXPECT_EQ(std::vector<std::string>{"127.0.0.1"}, UdpAddressesOnPort(61001));
 }
 
 TEST_F(WakeUp, DatagramsStillLeaveWhenAnotherSocketHoldsPort61001) {

@@ -5,6 +5,8 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Window positions and pixels as the display has them, at any dpi.
+    SetProcessDPIAware();
     if (argc < 2) {
         fprintf(stderr, "usage: %s <dist folder> [gtest options]\n", argv[0]);
         return 2;

@@ -1,0 +1,6 @@
+// What the user is told when the shell refuses to start the application.
+#pragma once
+#include <string>
+
+// "Application Not Started: <reason> (<code>)" for a ShellExecuteA result of 32 or less.
+std::string LaunchFailureText(int shellResult);
