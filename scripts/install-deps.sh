@@ -9,7 +9,7 @@ run() { "$@" >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }; }
 
 PKGS="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine wine64 wine32:i386 \
 xvfb xauth xdotool x11-utils imagemagick nasm cmake ninja-build googletest fonts-wine \
-dpkg-dev python3 liblnk-utils pev ca-certificates procps util-linux"
+dpkg-dev python3 liblnk-utils pev ca-certificates procps util-linux osslsigncode openssl e2fsprogs unzip"
 
 missing=""
 need_update=0
@@ -18,18 +18,46 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
     need_update=1
 fi
 
-# deb-src for libjpeg-turbo and bookworm-backports for qemu-user 10
+# The Debian mirror this machine already uses for its release: the first source
+# (one-line or deb822 format) whose suites hold the release's codename itself.
+debian_mirror() {
+    codename=$1
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        awk -v c="$codename" '$1 == "deb" { i = 2; if ($i ~ /^\[/) while ($i !~ /\]$/) i++; if ($i ~ /^\[/ || $i ~ /\]$/) i++;
+            if ($(i + 1) == c) { print $i; exit } }' "$f"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && [ "$f" != /etc/apt/sources.list.d/tesmiro.sources ] || continue
+        awk -v c="$codename" 'BEGIN { RS = ""; FS = "\n" }
+            { uri = ""; hit = 0; deb = 0
+              for (i = 1; i <= NF; i++) {
+                  if ($i ~ /^Types:/ && $i ~ /[ \t]deb([ \t]|$)/) deb = 1
+                  if ($i ~ /^URIs:/) { split($i, u, /[ \t]+/); uri = u[2] }
+                  if ($i ~ /^Suites:/) { n = split($i, s, /[ \t]+/); for (j = 2; j <= n; j++) if (s[j] == c) hit = 1 }
+              }
+              if (deb && hit && uri != "") { print uri; exit } }' "$f"
+    done
+}
+
+# deb-src for libjpeg-turbo and bookworm-backports for qemu-user 10, from the same mirror
 if [ ! -f /etc/apt/sources.list.d/tesmiro.sources ]; then
-    cat >/etc/apt/sources.list.d/tesmiro.sources <<'SRC'
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    mirror=$(debian_mirror "$codename" | head -1)
+    if [ -z "$mirror" ]; then
+        echo "install-deps: no Debian source for $codename in /etc/apt/sources.list*" >&2
+        exit 1
+    fi
+    cat >/etc/apt/sources.list.d/tesmiro.sources <<SRC
 Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
+URIs: $mirror
+Suites: $codename
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb
-URIs: http://deb.debian.org/debian
-Suites: bookworm-backports
+URIs: $mirror
+Suites: $codename-backports
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
