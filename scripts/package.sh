@@ -36,9 +36,16 @@ fi
 
 # The work folder is ours alone: never remove anything else.
 case "$work" in "$root"/build/package) ;; *) echo "package: unexpected work folder $work" >&2; exit 1 ;; esac
-rm -rf "$work"
-mkdir -p "$work/src" "$out"
-git -C "$root" archive --format=tar HEAD | tar -x -C "$work/src"
+# A build of this very commit with the same dependencies is reused: a second run
+# (to sign, say) costs no rebuild.
+key="$commit $release $(cat "$root"/build/deps/*/.jpeg-done "$root"/build/deps/*/.gtest-done | cksum)"
+if [ "$(cat "$work/.key" 2>/dev/null)" != "$key" ]; then
+    rm -rf "$work"
+    mkdir -p "$work/src"
+    git -C "$root" archive --format=tar HEAD | tar -x -C "$work/src"
+fi
+rm -rf "$work"/stage-*
+mkdir -p "$out"
 
 for t in win32:i686 win64:x86_64; do
     dir=${t%%:*}
@@ -83,6 +90,7 @@ os.replace(archive + ".tmp", archive)
 PY
 done
 
+echo "$key" >"$work/.key"
 (cd "$out" && sha256sum "tesmiro-$version-win32.zip" "tesmiro-$version-win64.zip" >SHA256SUMS.tmp && mv SHA256SUMS.tmp SHA256SUMS)
 if [ "$signing" = yes ]; then
     echo "package: programs signed with $TESMIRO_SIGN_CERT"

@@ -27,6 +27,9 @@ check() { # check <description> <command...>
     fi
 }
 
+# The first run builds from nothing; the second reuses that build of the same commit.
+# The programs' own reproducibility shows in their equality with dist/, built elsewhere.
+rm -rf "$root/build/package"
 version=$(sed -n 's/^project(Tesmiro VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 
 "$root/scripts/package.sh" "$work/first" >"$work/first.log" 2>&1 || { cat "$work/first.log" >&2; exit 1; }
