@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -140,6 +141,18 @@ int ScreenDpi() {
 }
 
 int Scaled(int designedPixels) { return MulDiv(designedPixels, ScreenDpi(), 96); }
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+bool Near(COLORREF a, COLORREF b, int tolerance) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -45,6 +45,10 @@ std::string DefaultDesktop();
 int ScreenDpi();
 int Scaled(int designedPixels);
 
+// A pixel as the display shows it, and colours alike within a tolerance per channel.
+COLORREF ScreenPixel(int x, int y);
+bool Near(COLORREF a, COLORREF b, int tolerance);
+
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);

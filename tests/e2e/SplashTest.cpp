@@ -26,18 +26,6 @@ protected:
     }
 };
 
-COLORREF ScreenPixel(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    COLORREF c = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return c;
-}
-
-bool Near(COLORREF a, COLORREF b, int tolerance) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
 TEST_F(Splash, FirstTickShowsACentredTopmostPictureWithTwoBevels) {
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
