@@ -16,8 +16,12 @@ constexpr int kClassLimit = 100;
 constexpr int kMaxExtraPolls = 10;
 
 // The Java toolkit's own classes: any Java program's windows carry them.
+constexpr const char* kAwtFrameClass = "java.awt.Frame";
+constexpr const char* kSunFrameClass = "SunAwtFrame";
+constexpr const char* kSunDialogClass = "SunAwtDialog";
+
 bool IsJavaToolkitClass(const std::string& c) {
-    return c == "java.awt.Frame" || c == "SunAwtFrame" || c == "SunAwtDialog";
+    return c == kAwtFrameClass || c == kSunFrameClass || c == kSunDialogClass;
 }
 
 BOOL CALLBACK AddWindowToList(HWND hwnd, LPARAM) {
@@ -81,13 +85,13 @@ void TForm1::FindMyWindows(bool Verbose) {
         };
     };
     Walk(windows, [](const std::string& c) { return c == kSplashClass; }, handOver("Window : \""));
-    Walk(windows, [](const std::string& c) { return c == "java.awt.Frame" || c == "SunAwtFrame"; },
+    Walk(windows, [](const std::string& c) { return c == kAwtFrameClass || c == kSunFrameClass; },
          handOver("xxxx Window : \""));
-    Walk(windows, [](const std::string& c) { return c == "SunAwtDialog"; }, handOver("Window : \""));
+    Walk(windows, [](const std::string& c) { return c == kSunDialogClass; }, handOver("Window : \""));
     if (Verbose) {
         Walk(windows,
              [](const std::string& c) {
-                 return c != kSplashClass && c != "SunAwtDialog" && c != "java.awt.Frame" && c != "SunAwtFrame" &&
+                 return c != kSplashClass && !IsJavaToolkitClass(c) &&
                         c != "SunAwtToolkit";
              },
              [this](HWND, const std::string& cls, const std::string& title) {
