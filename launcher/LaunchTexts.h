@@ -1,25 +1,35 @@
-// Fixed texts of the start sequence. Only the launch mode word differs between builds.
+// Fixed texts of the start sequence. Only the launch mode word differs between
+// the two programs; each defines it in its own small source.
 #pragma once
-
-#ifndef TESMIRO_LAUNCH_MODE
-#error "TESMIRO_LAUNCH_MODE must name the launch mode word of this build"
-#endif
+#include <string>
 
 namespace texts {
 
 constexpr const char* kRuntimeKey14 = "\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.4";
 constexpr const char* kRuntimeKey13 = "\\SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.3";
-constexpr const char* kClassPathAndMain = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application";
-constexpr const char* kLaunchParams =
-    "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application " TESMIRO_LAUNCH_MODE;
-constexpr const char* kConfigurationArguments =
-    "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application  ShowSetup";
+constexpr const char* kClassPath = "-classpath LIB\\Zentrova.jar";
+constexpr const char* kMainClass = "kardven.r3n.zentrova.application.Application";
+constexpr const char* kSetupMode = "ShowSetup";
+constexpr const char* kSystemMode = "ShowSetupSys";
+// This program's launch mode word: kSetupMode or kSystemMode.
+extern const char* const kLaunchMode;
 constexpr const char* kJavaw = "\\bin\\javaw.exe";
+constexpr const char* kJava = "\\bin\\java.exe";
 constexpr const char* kNoRuntimeMessage =
     "Error opening key to Java runtime\r!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!";
 constexpr const char* kNoRuntimeLine =
     "Error opening key to Java runtime!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!";
 constexpr const char* kMarkerFile = "abc.txt";
 constexpr const char* kKeepOpenWarning = "I am not closing automatically because file \"abc.txt\" exists";
+
+inline std::string ClassPathAndMain() { return std::string(kClassPath) + " " + kMainClass; }
+// What the application is started with: class path, main class and this program's mode.
+inline std::string LaunchParams() { return ClassPathAndMain() + " " + kLaunchMode; }
+// The configuration shortcut's arguments (with two spaces before the mode word).
+inline std::string ConfigurationArguments() { return ClassPathAndMain() + "  " + kSetupMode; }
+// The start script's one line, with the console runtime.
+inline std::string ScriptCommand(const std::string& javaHome) {
+    return "\"" + javaHome + kJava + "\" " + ClassPathAndMain() + " " + kSetupMode;
+}
 
 } // namespace texts

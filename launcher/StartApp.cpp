@@ -43,19 +43,18 @@ void TForm1::StartApp() {
         Memo1->Add("Application Not Started: JavaHome is empty");
         return;
     }
-    Memo1->Add("ExecuteFile " + JavaHome + texts::kJavaw + " " + texts::kClassPathAndMain + "  (in " + D + ")");
-    CreateShortCut("Configuration.lnk", JavaHome + texts::kJavaw, texts::kConfigurationArguments, D, 1,
+    Memo1->Add("ExecuteFile " + JavaHome + texts::kJavaw + " " + texts::ClassPathAndMain() + "  (in " + D + ")");
+    CreateShortCut("Configuration.lnk", JavaHome + texts::kJavaw, texts::ConfigurationArguments(), D, 1,
                    D + "Icon.ico", 0);
-    CreateShortCut("Zentrova.lnk", JavaHome + texts::kJavaw, texts::kClassPathAndMain, D, 1, D + "Icon.ico", 0);
+    CreateShortCut("Zentrova.lnk", JavaHome + texts::kJavaw, texts::ClassPathAndMain(), D, 1, D + "Icon.ico", 0);
     try {
-        CreateBatchFile("\"" + JavaHome + "\\bin\\java.exe\" " + "-classpath LIB\\Zentrova.jar" +
-                        " kardven.r3n.zentrova.application.Application ShowSetup");
+        CreateBatchFile(texts::ScriptCommand(JavaHome));
     } catch (const vcl::EInOutError& e) {
         // Standard users may not write beside an installed launcher: the script is
         // a convenience, the launch is what they came for.
         Memo1->Add(std::string("tesmiro.bat not written: ") + e.what());
     }
-    const auto result = reinterpret_cast<INT_PTR>(ExecuteFile(JavaHome + texts::kJavaw, texts::kLaunchParams, D, 1));
+    const auto result = reinterpret_cast<INT_PTR>(ExecuteFile(JavaHome + texts::kJavaw, texts::LaunchParams(), D, 1));
     if (result <= 32) {
         const std::string failure = LaunchFailureText(static_cast<int>(result));
         vcl::ShowMessage(failure);

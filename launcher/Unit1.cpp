@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "LaunchTexts.h"
 #include "ModuleFileName.h"
+#include "WakeUpEndpoint.h"
 
 namespace {
 enum ControlId { kLabel1 = 101, kButton1, kButton2, kMemo1, kButton3 };
@@ -40,9 +41,9 @@ TForm1::TForm1() {
     Timer1->OnTimer = [this] { Timer1Timer(); };
 
     NMUDP1 = std::make_unique<vcl::TNMUDP>(*this, kUdpNotify);
-    NMUDP1->RemoteHost = "127.0.0.1";
-    NMUDP1->RemotePort = 61000;
-    NMUDP1->SetLocalPort(61001);
+    NMUDP1->RemoteHost = endpoint::kHost;
+    NMUDP1->RemotePort = endpoint::kApplicationPort;
+    NMUDP1->SetLocalPort(endpoint::kLauncherPort);
     NMUDP1->OnDataReceived = [this](vcl::TNMUDP* sender, int bytes, const std::string& ip, int port) {
         NMUDP1DataReceived(sender, bytes, ip, port);
     };

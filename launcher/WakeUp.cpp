@@ -3,11 +3,12 @@
 
 #include "DateTimeText.h"
 #include "LocaleFormat.h"
+#include "WakeUpEndpoint.h"
 
 void TForm1::Button3Click() {
-    NMUDP1->RemoteHost = "127.0.0.1";
-    NMUDP1->SetLocalPort(61001);
-    NMUDP1->RemotePort = 61000;
+    NMUDP1->RemoteHost = endpoint::kHost;
+    NMUDP1->SetLocalPort(endpoint::kLauncherPort);
+    NMUDP1->RemotePort = endpoint::kApplicationPort;
 
     SYSTEMTIME now;
     GetLocalTime(&now);

@@ -1,9 +1,9 @@
-#!/bin/sh
+#!/bin/bash
 # Measures the 64-bit launcher under 64-bit Wine, side by side with its yardsticks
 # in one run, prints the table and writes it with the machine to docs/benchmarks.md.
 # Do not run it beside the tests: both use ports 61000/61001.
 # usage: scripts/benchmark.sh [start runs (default 15)]
-set -eu
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-15}
 "$root/scripts/build.sh"
@@ -20,7 +20,8 @@ run() { "$root/scripts/wine-run.sh" "$session" "$bench/tesmiro-bench.exe" "$@" |
 # This session's wineserver, which works for every Wine process.
 server_pid() {
     for pid in $(pgrep -f "$TESMIRO_LOADER/wineserver" || true); do
-        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+        # grep reads to the end: an early exit would fail the pipe under pipefail.
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -x "WINEPREFIX=$WINEPREFIX" >/dev/null; then
             echo "$pid"
             return
         fi

@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 prefix="$deps/$arch"
 toolchain="$root/cmake/toolchain-$arch.cmake"
 log="$deps/build-$arch.log"
-mkdir -p "$deps"
+. "$root/scripts/owned-folder.sh"
+claim_folder "$deps"
 : >"$log"
 run() { "$@" >>"$log" 2>&1 || { echo "build-deps: failed: $*" >&2; tail -40 "$log" >&2; exit 1; }; }
 

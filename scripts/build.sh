@@ -1,10 +1,13 @@
 #!/bin/sh
-# Installs what is missing, cross-builds the dependencies once, builds both targets
-# and prepares the Wine tools. Quiet unless something fails.
+# Cross-builds the dependencies once, builds both targets and prepares the Wine
+# tools. Quiet unless something fails. The packages it needs come from
+# install-deps.sh, which the README's two commands run first.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-"$root/scripts/install-deps.sh"
+# The repository's own build folder: the scripts may clean what they made in it.
+mkdir -p "$build"
+: >"$build/.tesmiro-owned"
 "$root/scripts/build-deps.sh" i686 "$build/deps"
 "$root/scripts/build-deps.sh" x86_64 "$build/deps"
 "$root/scripts/wine-tools.sh" "$build"

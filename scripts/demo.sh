@@ -4,6 +4,7 @@
 # stand-in saw, and screenshots in build/demo/.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 target=${TESMIRO_DEMO_TARGET:-win32}
 session="$root/build/demo/session"

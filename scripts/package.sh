@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Builds both targets' programs from a clean export of the current commit and
 # writes what a packager ships: tesmiro-<version>-win32.zip (the deliverable),
 # tesmiro-<version>-win64.zip and SHA256SUMS, into build/release/ (or the folder
@@ -7,12 +7,15 @@
 # Signs both programs with Authenticode first when TESMIRO_SIGN_CERT and
 # TESMIRO_SIGN_KEY name a code-signing certificate and its key (PEM files).
 # usage: package.sh [output-folder]
-set -eu
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build/release}")
 work="$root/build/package"
 
-"$root/scripts/install-deps.sh"
+command -v i686-w64-mingw32-g++-posix >/dev/null || {
+    echo "package: the cross compilers are missing; run ./scripts/install-deps.sh (as root) first" >&2
+    exit 1
+}
 "$root/scripts/build-deps.sh" i686 "$root/build/deps"
 "$root/scripts/build-deps.sh" x86_64 "$root/build/deps"
 
@@ -20,7 +23,7 @@ version=$(sed -n 's/^project(Tesmiro VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLi
 [ -n "$version" ] || { echo "package: no project version in CMakeLists.txt" >&2; exit 1; }
 commit=$(git -C "$root" rev-parse --short=12 HEAD)
 commit_time=$(git -C "$root" log -1 --format=%ct HEAD)
-if git -C "$root" tag --points-at HEAD | grep -qx "v$version"; then release=ON; else release=OFF; fi
+if git -C "$root" tag --points-at HEAD | grep -x "v$version" >/dev/null; then release=ON; else release=OFF; fi
 if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
     echo "package: uncommitted changes are not packaged; building commit $commit" >&2
 fi

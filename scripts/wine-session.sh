@@ -24,7 +24,10 @@ env_file="$run/session.env"
 case "$action" in
 start)
     "$(dirname "$0")/wine-session.sh" stop "$root" "$run" 2>/dev/null || true
+    . "$(dirname "$0")/owned-folder.sh"
+    claim_folder "$run"
     rm -rf "$run"
+    claim_folder "$run"
     mkdir -p "$run/home" "$run/tmp"
     cp -a "$root/wine/template" "$run/prefix"
     display=${TESMIRO_DISPLAY:-}

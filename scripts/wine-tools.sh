@@ -7,6 +7,8 @@
 set -eu
 root=$(realpath -m "$1")
 tools="$root/tools"
+. "$(dirname "$0")/owned-folder.sh"
+claim_folder "$root"
 mkdir -p "$tools" "$root/home" "$root/tmp"
 log="$tools/setup.log"
 : >"$log"

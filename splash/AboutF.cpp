@@ -15,19 +15,7 @@ constexpr int kImageLeft = 3, kImageTop = 3;
 constexpr int kBevels = 2; // outer and inner bevel, one pixel each
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
-
-void RegisterPanelClass(WNDPROC proc) {
-    WNDCLASSEXA wc{};
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (GetClassInfoExA(instance, "TPanel", &wc)) return;
-    wc = WNDCLASSEXA{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
-    wc.lpszClassName = "TPanel";
-    if (!RegisterClassExA(&wc)) throw vcl::EWin32Error("RegisterClassExA", GetLastError());
-}
+constexpr const char* kPanelClass = "TPanel";
 
 // One bevel line of the given width: top and left in one colour, bottom and right in the other.
 void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight) {
@@ -59,14 +47,19 @@ TAboutBox::TAboutBox() {
                   COLOR_BTNFACE + 1});
     const SIZE picture = SplashPictureSize();
     Image1 = vcl::LoadJpegResource("SPLASH", picture.cx, picture.cy);
-    RegisterPanelClass(PanelProc);
+    vcl::RegisterWindowClass(kPanelClass, PanelProc, 0, nullptr, 0);
     RECT client;
     GetClientRect(Handle(), &client);
-    Panel1 = CreateWindowExA(0, "TPanel", "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, Handle(),
+    Panel1 = CreateWindowExA(0, kPanelClass, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, Handle(),
                              nullptr, GetModuleHandleA(nullptr), this);
     if (!Panel1) throw vcl::EWin32Error("CreateWindowExA", GetLastError());
     SetWindowLongPtrA(Panel1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     panelBorderWidth_ = 0;
+}
+
+TAboutBox::~TAboutBox() {
+    // The panel goes with the window, after this object: it must not paint from it.
+    if (Panel1 && IsWindow(Panel1)) SetWindowLongPtrA(Panel1, GWLP_USERDATA, 0);
 }
 
 void TAboutBox::ShowSplash() {
@@ -114,9 +107,8 @@ void TAboutBox::PaintPanel(HDC dc) {
     Frame3D(dc, r, highlight, shadow); // outer bevel, raised
     Frame3D(dc, r, shadow, highlight); // inner bevel, lowered
     InflateRect(&r, -panelBorderWidth_, -panelBorderWidth_);
-    HRGN clip = CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    SelectClipRgn(dc, clip);
+    win::GdiObject clip(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+    SelectClipRgn(dc, static_cast<HRGN>(clip.get()));
     Image1.Draw(dc, vcl::Scale(kImageLeft), vcl::Scale(kImageTop));
     SelectClipRgn(dc, nullptr);
-    DeleteObject(clip);
 }

@@ -8,6 +8,7 @@ class TAboutBox : public vcl::TForm {
 public:
     // Loads the layout; the window stays hidden.
     TAboutBox();
+    ~TAboutBox() override;
 
     // Borderless, stay-on-top, centred on the screen, in front, painted on return.
     void ShowSplash();

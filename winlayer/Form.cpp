@@ -11,21 +11,26 @@ TForm::~TForm() {
     if (hwnd_) SetWindowLongPtrA(hwnd_.get(), GWLP_USERDATA, 0);
 }
 
-void TForm::CreateHandle(const FormDesign& d) {
+void RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, COLORREF background) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
-    if (!GetClassInfoExA(instance, d.className, &wc)) {
-        wc = WNDCLASSEXA{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = StaticWndProc;
-        wc.hInstance = instance;
-        wc.hIcon = LoadIconA(instance, "MAINICON");
-        wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(d.background));
-        wc.lpszClassName = d.className;
-        if (!RegisterClassExA(&wc)) throw EWin32Error("RegisterClassExA", GetLastError());
-    }
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExA(instance, className, &wc)) return;
+    wc = WNDCLASSEXA{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background));
+    wc.lpszClassName = className;
+    if (!RegisterClassExA(&wc)) throw EWin32Error("RegisterClassExA", GetLastError());
+}
+
+void TForm::CreateHandle(const FormDesign& d) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterWindowClass(d.className, StaticWndProc, CS_DBLCLKS, LoadIconA(instance, "MAINICON"), d.background);
 
     RECT r{0, 0, Scale(d.clientWidth), Scale(d.clientHeight)};
     AdjustWindowRectEx(&r, d.style, FALSE, d.exStyle);
@@ -55,9 +60,14 @@ HWND TForm::CreateChild(const char* windowClass, const char* text, DWORD style, 
 
 void TForm::OnClick(int id, std::function<void()> handler) { clicks_[id] = std::move(handler); }
 void TForm::RegisterTimer(TTimer* timer) { timers_[timer->Id()] = timer; }
+void TForm::UnregisterTimer(TTimer* timer) {
+    auto it = timers_.find(timer->Id());
+    if (it != timers_.end() && it->second == timer) timers_.erase(it);
+}
 void TForm::OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler) {
     messages_[message] = std::move(handler);
 }
+void TForm::RemoveMessageHandler(UINT message) { messages_.erase(message); }
 
 void TForm::Show() {
     if (!shownOnce_) {
@@ -102,6 +112,13 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LP
     }
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (!form) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Destroyed from outside the form (its owner went, or the session ends):
+        // the form must not destroy a handle that may already name another window.
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        form->hwnd_.release();
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
     return form->WndProc(message, wParam, lParam);
 }
 

@@ -14,6 +14,10 @@ class TTimer;
 
 enum class TWindowState { wsNormal, wsMinimized };
 
+// Registers a window class of this program once; a class already registered is kept.
+// background: a system colour index + 1, or 0 for none.
+void RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, COLORREF background);
+
 struct FormDesign {
     const char* className;
     const char* title;
@@ -43,9 +47,12 @@ public:
 
     // Child controls report clicks through these ids.
     void OnClick(int id, std::function<void()> handler);
+    // A timer or an endpoint registers here and unregisters before it goes.
     void RegisterTimer(TTimer* timer);
+    void UnregisterTimer(TTimer* timer);
     // Messages at or above WM_APP go to these handlers.
     void OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler);
+    void RemoveMessageHandler(UINT message);
 
     HFONT Font() const { return static_cast<HFONT>(font_.get()); }
 
@@ -62,8 +69,9 @@ protected:
 private:
     static LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);
 
-    win::Window hwnd_;
+    // Declared first, so the font goes only after the window and its controls.
     win::GdiObject font_;
+    win::Window hwnd_;
     std::map<int, std::function<void()>> clicks_;
     std::map<UINT_PTR, TTimer*> timers_;
     std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;

@@ -18,6 +18,7 @@ TNMUDP::TNMUDP(TForm& owner, UINT notifyMessage) : owner_(owner), notifyMessage_
 }
 
 TNMUDP::~TNMUDP() {
+    owner_.RemoveMessageHandler(notifyMessage_);
     socket_.reset();
     if (started_) WSACleanup();
 }

@@ -12,6 +12,7 @@ TTimer::TTimer(TForm& owner, UINT_PTR id, UINT interval) : owner_(owner), id_(id
 
 TTimer::~TTimer() {
     if (enabled_ && owner_.Handle()) KillTimer(owner_.Handle(), id_);
+    owner_.UnregisterTimer(this);
 }
 
 void TTimer::Tick() {

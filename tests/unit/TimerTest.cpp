@@ -65,20 +65,20 @@ DWORD WINAPI WatchBoxes(void* param) {
 // Dispatches one tick on this thread while a watcher handles the boxes it opens.
 size_t TickAndWatch(TickForm& form, HANDLE markerHandled) {
     Watch watch{form.Handle(), markerHandled};
-    HANDLE watcher = CreateThread(nullptr, 0, WatchBoxes, &watch, 0, nullptr);
+    win::Handle watcher(CreateThread(nullptr, 0, WatchBoxes, &watch, 0, nullptr));
     PostMessageA(form.Handle(), WM_TIMER, kTimerId, 0);
-    while (MsgWaitForMultipleObjects(1, &watcher, FALSE, 20000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    HANDLE waitOn = watcher.get();
+    while (MsgWaitForMultipleObjects(1, &waitOn, FALSE, 20000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     }
-    CloseHandle(watcher);
     return watch.boxesAtMarker;
 }
 
 TEST(TimerTick, ATickDoesNotRunWhileABoxOpenedByATickIsOpen) {
     TickForm form;
-    HANDLE markerHandled = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    form.OnMessage(kMarker, [&](WPARAM, LPARAM) { SetEvent(markerHandled); });
+    win::Handle markerHandled(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    form.OnMessage(kMarker, [&](WPARAM, LPARAM) { SetEvent(markerHandled.get()); });
     vcl::TTimer timer(form, kTimerId, 600000); // the test posts its ticks itself
     int ticks = 0;
     timer.OnTimer = [&] {
@@ -87,13 +87,12 @@ TEST(TimerTick, ATickDoesNotRunWhileABoxOpenedByATickIsOpen) {
     };
     timer.SetEnabled(true);
 
-    EXPECT_EQ(1u, TickAndWatch(form, markerHandled)) << "one box at a time";
+    EXPECT_EQ(1u, TickAndWatch(form, markerHandled.get())) << "one box at a time";
     EXPECT_EQ(1, ticks) << "the ticks queued while the box was open did not run";
     // Once the box is closed, ticks run again.
-    EXPECT_EQ(1u, TickAndWatch(form, markerHandled));
+    EXPECT_EQ(1u, TickAndWatch(form, markerHandled.get()));
     EXPECT_EQ(2, ticks);
     timer.SetEnabled(false);
-    CloseHandle(markerHandled);
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+// What a form lends out it takes back: a timer or an endpoint that is gone gets no
+// more messages, a window the system destroys leaves the form without a handle, and
+// the font lasts as long as the controls that draw with it.
+#include "Form.h"
+#include "NMUDP.h"
+#include "Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <ws2tcpip.h>
+
+#include <functional>
+#include <new>
+#include <utility>
+
+namespace {
+
+class PlainForm : public vcl::TForm {
+public:
+    PlainForm() { CreateHandle({"TesmiroOwnershipTest", "ownership test", WS_POPUP, 0, 0, 0, 50, 50, 0}); }
+    using TForm::CreateChild;
+};
+
+void PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+}
+
+// Each owner that goes is followed by another in the very same memory, as a heap
+// would often do: a form that still held the gone one would reach the new one
+// through the gone one's id or message.
+template <typename T>
+struct Reused {
+    alignas(T) unsigned char storage[sizeof(T)];
+    T* object = nullptr;
+    template <typename... Args>
+    T& Make(Args&&... args) {
+        Drop();
+        return *(object = new (storage) T(std::forward<Args>(args)...));
+    }
+    void Drop() {
+        if (object) object->~T();
+        object = nullptr;
+    }
+    ~Reused() { Drop(); }
+};
+
+TEST(FormOwners, ATimerThatIsGoneGetsNoTicks) {
+    PlainForm form;
+    Reused<vcl::TTimer> timers;
+    timers.Make(form, 1, 600000).SetEnabled(true);
+    int ticks = 0;
+    vcl::TTimer& next = timers.Make(form, 2, 600000);
+    next.OnTimer = [&] { ++ticks; };
+    next.SetEnabled(true);
+
+    SendMessageA(form.Handle(), WM_TIMER, 1, 0);
+    EXPECT_EQ(0, ticks) << "a tick of the timer that is gone";
+    SendMessageA(form.Handle(), WM_TIMER, 2, 0);
+    EXPECT_EQ(1, ticks);
+}
+
+TEST(FormOwners, AnEndpointThatIsGoneGetsNoNotifications) {
+    constexpr UINT kGoneMessage = WM_APP + 50, kNextMessage = WM_APP + 51;
+    constexpr int kPort = 61123;
+    PlainForm form;
+    Reused<vcl::TNMUDP> endpoints;
+    endpoints.Make(form, kGoneMessage);
+    vcl::TNMUDP& next = endpoints.Make(form, kNextMessage);
+    int received = 0;
+    next.OnDataReceived = [&](vcl::TNMUDP*, int, const std::string&, int) { ++received; };
+    next.SetLocalPort(kPort);
+
+    win::Socket sender(socket(AF_INET, SOCK_DGRAM, 0));
+    ASSERT_TRUE(sender);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kPort);
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    ASSERT_EQ(2, sendto(sender.get(), "hi", 2, 0, reinterpret_cast<sockaddr*>(&to), sizeof to));
+    // The datagram waits in the socket; a stale handler for the old message would read it.
+    WPARAM anySocket = 0;
+    PumpUntil([&] {
+        MSG msg;
+        if (!PeekMessageA(&msg, form.Handle(), kNextMessage, kNextMessage, PM_NOREMOVE)) return false;
+        anySocket = msg.wParam;
+        return true;
+    });
+    ASSERT_NE(0u, anySocket) << "the endpoint was told of the datagram";
+    SendMessageA(form.Handle(), kGoneMessage, anySocket, WSAMAKESELECTREPLY(FD_READ, 0));
+    EXPECT_EQ(0, received) << "read through the endpoint that is gone";
+    PumpUntil([&] { return received == 1; });
+    EXPECT_EQ(1, received);
+}
+
+TEST(FormOwners, AWindowDestroyedFromOutsideLeavesTheFormWithoutAHandle) {
+    PlainForm form;
+    ASSERT_TRUE(DestroyWindow(form.Handle()));
+    EXPECT_EQ(nullptr, form.Handle());
+}
+
+WNDPROC g_buttonProc = nullptr;
+DWORD g_fontTypeAtDestroy = 0;
+
+LRESULT CALLBACK WatchFontAtDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY)
+        g_fontTypeAtDestroy = GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd, WM_GETFONT, 0, 0)));
+    return CallWindowProcA(g_buttonProc, hwnd, message, wParam, lParam);
+}
+
+TEST(FormOwners, TheFontOutlivesTheControlsThatUseIt) {
+    {
+        PlainForm form;
+        HWND button = form.CreateChild("BUTTON", "ok", BS_PUSHBUTTON, 0, 0, 0, 40, 20, 1);
+        ASSERT_EQ(reinterpret_cast<WPARAM>(form.Font()), static_cast<WPARAM>(SendMessageA(button, WM_GETFONT, 0, 0)));
+        g_buttonProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchFontAtDestroy)));
+    }
+    EXPECT_EQ(static_cast<DWORD>(OBJ_FONT), g_fontTypeAtDestroy) << "the control's font was deleted before it";
+}
+
+} // namespace
