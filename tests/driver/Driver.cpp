@@ -102,8 +102,33 @@ bool Click(HWND form, const std::string& caption) {
     return true;
 }
 
-void Tick(HWND form, int count) {
-    for (int i = 0; i < count; ++i) PostMessageA(form, WM_TIMER, 1, 0);
+bool MouseClick(HWND window) {
+    RECT r;
+    if (!GetWindowRect(window, &r)) return false;
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    INPUT input[3] = {};
+    for (INPUT& i : input) i.type = INPUT_MOUSE;
+    // Absolute positions run from 0 to 65535 across the primary screen.
+    input[0].mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input[0].mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return SendInput(3, input, sizeof(INPUT)) == 3;
+}
+
+bool Tick(HWND form, int count, int timeoutMs) {
+    for (int i = 0; i < count; ++i) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(form, WM_TIMER, 1, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &result))
+            return false;
+    }
+    return true;
+}
+
+void TickNoWait(HWND form, int count) {
+    // Sent, not posted: like Tick's, these ticks never pass through the launcher's queue.
+    for (int i = 0; i < count; ++i) SendNotifyMessageA(form, WM_TIMER, 1, 0);
 }
 
 MessageBoxInfo FindMessageBox(DWORD pid) {

@@ -36,8 +36,16 @@ std::vector<std::string> LogLines(HWND form);
 // Clicks a button or the "close" label of the form by its caption; false when absent.
 bool Click(HWND form, const std::string& caption);
 
-// Fires timer ticks of the launcher window as if the 500 ms timer had elapsed.
-void Tick(HWND form, int count);
+// Clicks with the mouse as a user does: the pointer to the window's centre, the left
+// button down and up. The window must be visible and uncovered.
+bool MouseClick(HWND window);
+
+// Fires timer ticks of the launcher window as if the 500 ms timer had elapsed, one
+// after the other; each has run to its end before the next goes and before this
+// returns. False when a tick did not end within timeoutMs (a tick that opens a box
+// ends only once the box is closed: fire that one with TickNoWait, which returns at once).
+bool Tick(HWND form, int count, int timeoutMs = 30000);
+void TickNoWait(HWND form, int count = 1);
 
 struct MessageBoxInfo {
     HWND hwnd = nullptr;

@@ -47,10 +47,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "click" && argc > 2) return driver::Click(form, argv[2]) ? 0 : 1;
-    if (command == "tick" && argc > 2) {
-        driver::Tick(form, std::atoi(argv[2]));
-        return 0;
-    }
+    if (command == "tick" && argc > 2) return driver::Tick(form, std::atoi(argv[2])) ? 0 : 1;
     if (command == "wait-log" && argc > 3) {
         const std::string wanted = argv[2];
         return driver::WaitUntil(

@@ -186,14 +186,27 @@ Launcher::Launcher(const std::string& exe, const std::string& directory, HANDLE 
     pid_ = pi.dwProcessId;
 }
 
+LauncherTicksHeld::LauncherTicksHeld() : module_(LoadLibraryA((g_dist + "\\tools\\tesmiro-tickhook.dll").c_str())) {
+    auto proc = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(module_.get(), "DropLauncherTicks")));
+    if (proc) hook_ = SetWindowsHookExA(WH_GETMESSAGE, proc, module_.get(), 0);
+}
+
+LauncherTicksHeld::~LauncherTicksHeld() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+}
+
 bool Launcher::WaitReady(int timeoutMs) {
-    return driver::WaitUntil(
+    bool ready = false;
+    driver::WaitUntil(
         [&] {
             if (!form_) form_ = driver::FindWindowOf(pid_, "TForm1");
-            if (form_ && IsWindowVisible(form_)) return true;
-            return driver::FindMessageBox(pid_).hwnd != nullptr || !Running();
+            ready = (form_ && IsWindowVisible(form_)) || driver::FindMessageBox(pid_).hwnd != nullptr;
+            // A launcher that has ended will never be ready.
+            return ready || !Running();
         },
         timeoutMs);
+    return ready;
 }
 
 bool Launcher::WaitExit(int timeoutMs) {
@@ -317,6 +330,23 @@ bool LauncherTest::WaitStandInStarts(size_t count, int timeoutMs) {
             return starts.size() >= count && !starts.back().directory.empty();
         },
         timeoutMs, 50);
+}
+
+std::vector<std::string> LauncherTest::JobProcesses() const {
+    struct {
+        JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+        ULONG_PTR more[63];
+    } ids{};
+    std::vector<std::string> images;
+    if (!QueryInformationJobObject(job_.get(), JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr)) return images;
+    for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) {
+        win::Handle process(
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(ids.list.ProcessIdList[i])));
+        char image[MAX_PATH * 2] = "";
+        DWORD size = sizeof image;
+        if (process && QueryFullProcessImageNameA(process.get(), 0, image, &size)) images.push_back(image);
+    }
+    return images;
 }
 
 void LauncherTest::SetResponseState(int value) {

@@ -80,6 +80,21 @@ struct StandInStart {
     std::string directory;
 };
 
+// While this lives, the launcher windows' own timer ticks are dropped (a message
+// hook in every GUI thread of the desktop): only the ticks a test fires arrive.
+class LauncherTicksHeld {
+public:
+    LauncherTicksHeld();
+    ~LauncherTicksHeld();
+    LauncherTicksHeld(const LauncherTicksHeld&) = delete;
+    LauncherTicksHeld& operator=(const LauncherTicksHeld&) = delete;
+    bool ok() const { return hook_ != nullptr; }
+
+private:
+    win::Module module_;
+    HHOOK hook_ = nullptr;
+};
+
 class Launcher {
 public:
     // The launcher and everything it starts run in the job, so a test can end them all.
@@ -114,6 +129,9 @@ protected:
     std::vector<StandInStart> StandInStarts() const;
     std::vector<std::string> StandInRecords() const;
     bool WaitStandInStarts(size_t count, int timeoutMs);
+    // Image paths of the processes now in this test's job: the launchers and what
+    // they started. A process is in the job from its creation on: no wait is needed.
+    std::vector<std::string> JobProcesses() const;
     void SetResponseState(int value);
     int ResponseState();
 

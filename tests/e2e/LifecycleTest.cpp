@@ -57,15 +57,35 @@ INSTANTIATE_TEST_SUITE_P(Marker, WindowStateByMarker,
                              return std::string(info.param.name);
                          });
 
-TEST_F(Lifecycle, TheHundredAndFirstTickClosesTheLauncher) {
+// The launcher's own timer is held, so the test's ticks are all it gets: the wait
+// must end on the 101st, neither earlier nor later, whichever way it ends.
+class ClosingTick : public Lifecycle, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClosingTick, TheWaitEndsOnTheHundredAndFirstTick) {
+    const bool keptOpen = GetParam();
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    Marker(keptOpen);
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
-    driver::Tick(launcher->form(), 90);
-    Sleep(500);
-    EXPECT_TRUE(launcher->Running());
-    driver::Tick(launcher->form(), 11);
-    EXPECT_TRUE(launcher->WaitExit(10000));
+    ASSERT_TRUE(driver::Tick(launcher->form(), 100));
+    EXPECT_TRUE(launcher->Running()) << "closed before the 101st tick";
+    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd) << "warned before the 101st tick";
+    if (keptOpen) {
+        driver::TickNoWait(launcher->form());
+        driver::MessageBoxInfo box = launcher->WaitMessageBox();
+        ASSERT_TRUE(box.hwnd) << "no warning on the 101st tick";
+        EXPECT_EQ(kWarning, box.text);
+        driver::Dismiss(box);
+    } else {
+        ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+        EXPECT_TRUE(launcher->WaitExit(10000)) << "still open after the 101st tick";
+    }
 }
+INSTANTIATE_TEST_SUITE_P(Marker, ClosingTick, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "KeepOpenWarning" : "Close");
+                         });
 
 struct EndOfWaitCase {
     const char* name;
@@ -75,11 +95,14 @@ struct EndOfWaitCase {
 class EndOfWait : public Lifecycle, public ::testing::WithParamInterface<EndOfWaitCase> {};
 
 TEST_P(EndOfWait, TheMarkerAtTheEndDecidesBetweenWarningAndClose) {
+    LauncherTicksHeld held; // the marker changes before the 101st tick, whatever the clock
+    ASSERT_TRUE(held.ok());
     Marker(GetParam().markerAtShow);
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
     Marker(GetParam().markerAtEnd);
-    driver::Tick(launcher->form(), 101);
+    ASSERT_TRUE(driver::Tick(launcher->form(), 100));
+    driver::TickNoWait(launcher->form());
     if (!GetParam().markerAtEnd) {
         EXPECT_TRUE(launcher->WaitExit(10000));
         return;
@@ -90,9 +113,9 @@ TEST_P(EndOfWait, TheMarkerAtTheEndDecidesBetweenWarningAndClose) {
     EXPECT_EQ(kWarning, box.text);
     EXPECT_EQ(GetParam().markerAtShow ? FALSE : TRUE, IsIconic(launcher->form())) << "the window state stays";
     driver::Dismiss(box);
+    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::FindMessageBox(launcher->pid()).hwnd; }, 5000));
     // Kept open: the timer is off, so further ticks change nothing.
-    driver::Tick(launcher->form(), 5);
-    Sleep(1500);
+    ASSERT_TRUE(driver::Tick(launcher->form(), 5));
     EXPECT_TRUE(launcher->Running());
     EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
 }
@@ -106,10 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Marker, EndOfWait,
                          });
 
 TEST_F(Lifecycle, StartFromRegistryAfterTheWarningLeavesTheTimerOff) {
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     Marker(true);
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
-    driver::Tick(launcher->form(), 101);
+    ASSERT_TRUE(driver::Tick(launcher->form(), 100));
+    driver::TickNoWait(launcher->form());
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd);
     driver::Dismiss(box);
@@ -117,16 +143,18 @@ TEST_F(Lifecycle, StartFromRegistryAfterTheWarningLeavesTheTimerOff) {
     ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
     ASSERT_TRUE(WaitStandInStarts(2, 20000));
     SetResponseState(1); // even an application found now would not close it
-    driver::Tick(launcher->form(), 3);
-    Sleep(1500);
+    ASSERT_TRUE(driver::Tick(launcher->form(), 3));
     EXPECT_TRUE(launcher->Running());
     EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
 }
 
-TEST_F(Lifecycle, CloseEndsTheLauncher) {
+TEST_F(Lifecycle, ClickingCloseWithTheMouseEndsTheLauncher) {
+    Marker(true); // a window in its normal state, to click on
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(driver::Click(launcher->form(), "close"));
+    HWND label = driver::FindChildByText(launcher->form(), "close");
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(driver::MouseClick(label));
     EXPECT_TRUE(launcher->WaitExit(10000));
 }
 

@@ -22,7 +22,7 @@ protected:
         if (keepOpen_) {
             // Kept open after the warning: the timer is off, so only the test's searches run.
             WriteFileBytes(work_ + "\\abc.txt", "");
-            driver::Tick(launcher_->form(), 101);
+            driver::TickNoWait(launcher_->form(), 101);
             driver::MessageBoxInfo box = launcher_->WaitMessageBox();
             ASSERT_TRUE(box.hwnd);
             driver::Dismiss(box);
@@ -66,13 +66,19 @@ protected:
     bool keepOpen_ = true;
 };
 
-TEST_F(Search, SplashPassBeforeFramePassAndTheFrameEndsInFront) {
-    HWND frame = host_.Create("SunAwtFrame", "Zentrova Frame");
+// Both frame classes of the second pass; the frame was minimised, as a user leaves it.
+class SearchFrames : public Search, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SearchFrames, SplashPassBeforeFramePassAndTheFrameIsRestoredInFront) {
+    const std::string frameClass = GetParam();
+    HWND frame = host_.Create(frameClass, "Zentrova Frame");
+    ShowWindow(frame, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(frame));
     HWND splash = host_.Create(kSplash, "Zentrova Splash");
     SetResponseState(1);
     auto log = FindWindows();
     const std::string splashLine = std::string("Window : \"") + kSplash + "\" \"Zentrova Splash\"";
-    const std::string frameLine = "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\"";
+    const std::string frameLine = "xxxx Window : \"" + frameClass + "\" \"Zentrova Frame\"";
     ASSERT_LT(IndexOf(log, splashLine), IndexOf(log, frameLine));
     ASSERT_LT(IndexOf(log, frameLine), log.size());
     // Exactly one wake-up (one log line) before each window's line when the answer is already there.
@@ -85,8 +91,13 @@ TEST_F(Search, SplashPassBeforeFramePassAndTheFrameEndsInFront) {
         return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) { return w.hwnd == h; });
     };
     EXPECT_LT(z(frame), z(splash)) << "the frame, handed over last, lies above the splash";
-    EXPECT_FALSE(IsIconic(frame));
+    EXPECT_FALSE(IsIconic(frame)) << "restored";
+    EXPECT_EQ(frame, GetForegroundWindow());
 }
+INSTANTIATE_TEST_SUITE_P(Search, SearchFrames, ::testing::Values("SunAwtFrame", "java.awt.Frame"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == 'S' ? "SunAwtFrame" : "JavaAwtFrame");
+                         });
 
 TEST_F(Search, WhatIsNeitherHandedOverNorListed) {
     host_.Create("SunAwtFrame", "");                 // untitled
@@ -95,6 +106,10 @@ TEST_F(Search, WhatIsNeitherHandedOverNorListed) {
     // window classes themselves are matched without regard to case).
     host_.Create("JAVA.AWT.FRAME", "Case differs");
     host_.Create("TesmiroOther", std::string(100, 'T'));
+    // Class names are read up to 99 characters.
+    const std::string class99 = "TesmiroLong" + std::string(88, 'c'), class130 = "TesmiroLonger" + std::string(117, 'c');
+    host_.Create(class99, "Long class");
+    host_.Create(class130, "Longer class");
     SetResponseState(1);
     auto log = FindWindows();
     EXPECT_EQ(0, Count(log, "Sending UDP :"));
@@ -102,6 +117,8 @@ TEST_F(Search, WhatIsNeitherHandedOverNorListed) {
     EXPECT_EQ(0, Count(log, "Window : \"SunAwtToolkit\""));
     EXPECT_EQ(1, Count(log, "Window : \"JAVA.AWT.FRAME\" \"Case differs\""));
     EXPECT_EQ(1, Count(log, "Window : \"TesmiroOther\" \"" + std::string(79, 'T') + "\""));
+    EXPECT_EQ(1, Count(log, "Window : \"" + class99 + "\" \"Long class\""));
+    EXPECT_EQ(1, Count(log, "Window : \"" + class130.substr(0, 99) + "\" \"Longer class\""));
     EXPECT_EQ(1, Count(log, "Window : \"TForm1\" \"Please Wait....\""));
 }
 
@@ -172,12 +189,12 @@ TEST_F(SearchWhileWaiting, AWindowThatNeverAnswersIsGivenUpAndNotHandedOverAgain
     EXPECT_EQ(11, Count(log, "Sending UDP :")) << "the first wake-up and ten more";
     EXPECT_EQ(0, Count(log, "xxxx Window"));
     // Not found, so the wait goes on; later searches skip the window at once.
-    Sleep(2000);
+    ASSERT_TRUE(driver::Tick(launcher_->form(), 2));
     EXPECT_TRUE(launcher_->Running());
     EXPECT_EQ(log, launcher_->Log());
     // Found once it answers? No: this process never hands that window over again.
     SetResponseState(1);
-    Sleep(1500);
+    ASSERT_TRUE(driver::Tick(launcher_->form(), 2));
     EXPECT_TRUE(launcher_->Running());
     EXPECT_EQ(log, launcher_->Log());
 }

@@ -66,8 +66,7 @@ TEST_F(Splash, FirstTickShowsACentredTopmostPictureWithTwoBevels) {
     EXPECT_TRUE(Near(RGB(0xca, 0xdc, 0xe8), ScreenPixel(x + size / 2, b - 2), 12)) << "bottom edge";
 
     // Only one, ever; it stays while the launcher waits and goes with it.
-    driver::Tick(launcher->form(), 3);
-    Sleep(700);
+    ASSERT_TRUE(driver::Tick(launcher->form(), 3));
     int count = 0;
     for (const driver::WindowInfo& info : driver::TopLevelWindows())
         if (info.pid == launcher->pid() && info.className == "TAboutBox") ++count;
@@ -107,10 +106,11 @@ TEST_F(Splash, StaysAboveTheWarningAndWhileKeptOpen) {
     WriteFileBytes(work_ + "\\abc.txt", "");
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
-    driver::Tick(launcher->form(), 1);
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
     HWND splash = WaitSplash(launcher->pid(), 5000);
     ASSERT_TRUE(splash);
-    driver::Tick(launcher->form(), 100);
+    // One of these opens the warning, whose loop then holds that tick: queued, not sent.
+    driver::TickNoWait(launcher->form(), 100);
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd);
     auto windows = driver::TopLevelWindows();
@@ -121,7 +121,8 @@ TEST_F(Splash, StaysAboveTheWarningAndWhileKeptOpen) {
     }
     EXPECT_LT(splashAt, boxAt) << "the splash lies above the warning";
     driver::Dismiss(box);
-    Sleep(700);
+    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::FindMessageBox(launcher->pid()).hwnd; }, 5000));
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1)); // whatever closing the box set off has run
     EXPECT_TRUE(IsWindowVisible(splash));
 }
 

@@ -69,6 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"NoJavaHomeLaunchesNothing", {Sz("Other", "v")}, {}, {{"Other", "v"}}, ""}),
     [](const ::testing::TestParamInfo<RegistryCase>& info) { return std::string(info.param.name); });
 
+// The fixture itself: a launcher that has ended is never ready.
+TEST_F(LauncherTest, WaitReadyIsFalseForALauncherThatHasEnded) {
+    RegisterFakeRuntime();
+    auto launcher = Start();
+    launcher->Terminate();
+    EXPECT_FALSE(launcher->WaitReady(10000));
+}
+
 TEST_F(LauncherTest, NoRuntimeShowsTwoLineMessageThenLogsAndLaunchesNothing) {
     auto launcher = Start();
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
@@ -83,8 +91,8 @@ TEST_F(LauncherTest, NoRuntimeShowsTwoLineMessageThenLogsAndLaunchesNothing) {
                                         std::string("Application Path =") + kDist,
                                         "Application Not Started: JavaHome is empty"}),
               launcher->Log());
-    Sleep(500);
-    EXPECT_TRUE(StandInStarts().empty());
+    EXPECT_EQ(std::vector<std::string>{std::string(kDist) + "tesmiro-setup.exe"}, JobProcesses())
+        << "the launcher alone";
     EXPECT_FALSE(FileExists(work_ + "\\tesmiro.bat"));
     EXPECT_FALSE(FileExists(work_ + "\\Configuration.lnk"));
 }
@@ -137,11 +145,11 @@ TEST_F(LauncherTest, WrongValueTypeShowsRegistryErrorAndKeepsLauncherOpen) {
     EXPECT_TRUE(w.visible);
     EXPECT_FALSE(w.minimized);
     // The timer never started: ticks are not handled, the launcher stays, no splash.
-    driver::Tick(launcher->form(), 105);
-    Sleep(1500);
+    ASSERT_TRUE(driver::Tick(launcher->form(), 105));
     EXPECT_TRUE(launcher->Running());
     EXPECT_FALSE(driver::FindWindowOf(launcher->pid(), "TAboutBox"));
-    EXPECT_TRUE(StandInStarts().empty());
+    EXPECT_EQ(std::vector<std::string>{std::string(kDist) + "tesmiro-setup.exe"}, JobProcesses())
+        << "the launcher alone";
 }
 
 struct LaunchCase {

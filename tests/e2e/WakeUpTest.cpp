@@ -120,11 +120,17 @@ TEST_F(WakeUp, SendGivesTwoIdenticalDatagramsFromPort61001AndOneLogLine) {
     EXPECT_EQ(a.payload, LastSend(launcher->Log()));
     EXPECT_FALSE(listener.Receive(extra)) << "exactly two datagrams";
 
-    // Datagrams reaching the launcher's own port change nothing.
-    const auto log = launcher->Log();
+    // Datagrams reaching the launcher's own port change nothing. A click queued behind
+    // the datagram's notification is the barrier: its own line is all that is added.
+    auto log = launcher->Log();
     UdpSocket sender(0);
     sender.SendTo(61001, "hello launcher");
-    Sleep(700);
+    ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
+    Datagram c, d;
+    ASSERT_TRUE(listener.Receive(c));
+    ASSERT_TRUE(listener.Receive(d));
+    ASSERT_TRUE(launcher->WaitLogLine("Sending UDP :" + c.payload, 5000));
+    log.push_back("Sending UDP :" + c.payload);
     EXPECT_EQ(log, launcher->Log());
     EXPECT_TRUE(launcher->Running());
 }

@@ -7,6 +7,8 @@ constexpr UINT kCreate = WM_APP + 7;
 struct CreateRequest {
     std::string className;
     std::string title;
+    std::vector<HWND>* windows;
+    std::vector<std::string>* classes;
     HWND result = nullptr;
 };
 
@@ -17,9 +19,11 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         wc.lpfnWndProc = DefWindowProcA;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = r->className.c_str();
-        RegisterClassA(&wc); // a class registered earlier is reused
+        // A class registered earlier is reused; one registered here goes with the host.
+        if (RegisterClassA(&wc)) r->classes->push_back(r->className);
         r->result = CreateWindowExA(0, r->className.c_str(), r->title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
                                     150, 320, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (r->result) r->windows->push_back(r->result);
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -55,12 +59,15 @@ void WindowHost::Run() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    // Windows of this thread go with it.
+    // Class names match without regard to case: a class left registered would
+    // stand in for a later test's class that differs in case only.
+    for (HWND window : windows_) DestroyWindow(window);
+    for (const std::string& name : classes_) UnregisterClassA(name.c_str(), GetModuleHandleA(nullptr));
     DestroyWindow(control_);
 }
 
 HWND WindowHost::Create(const std::string& className, const std::string& title) {
-    CreateRequest request{className, title};
+    CreateRequest request{className, title, &windows_, &classes_};
     SendMessageA(control_, kCreate, 0, reinterpret_cast<LPARAM>(&request));
     return request.result;
 }

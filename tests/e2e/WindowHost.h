@@ -2,6 +2,7 @@
 // messages, so the launcher can show, raise and activate them.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -24,6 +25,9 @@ private:
     win::Handle ready_;
     win::Handle thread_;
     HWND control_ = nullptr;
+    // Used on the host's thread only.
+    std::vector<HWND> windows_;
+    std::vector<std::string> classes_;
 };
 
 } // namespace e2e

@@ -1,0 +1,15 @@
+// A message hook that takes the launcher window's own timer ticks out of its queue,
+// so that a test alone decides how many ticks the launcher gets. Ticks a test sends
+// do not pass through the queue and still arrive.
+#include <windows.h>
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK DropLauncherTicks(int code, WPARAM removal, LPARAM message) {
+    if (code == HC_ACTION) {
+        auto* msg = reinterpret_cast<MSG*>(message);
+        char windowClass[16] = "";
+        if (msg->message == WM_TIMER && msg->hwnd && GetClassNameA(msg->hwnd, windowClass, sizeof windowClass) &&
+            lstrcmpA(windowClass, "TForm1") == 0)
+            msg->message = WM_NULL;
+    }
+    return CallNextHookEx(nullptr, code, removal, message);
+}
