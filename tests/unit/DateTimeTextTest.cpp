@@ -82,4 +82,40 @@ TEST(DateTimeText, LocaleTable) {
     for (const Case& c : cases) EXPECT_EQ(c.text, DateTimeText(c.time, c.format)) << c.name;
 }
 
+// Users may type any short date pattern into their regional settings.
+TEST(DateTimeText, OddPatterns) {
+    struct Odd {
+        const char* name;
+        std::string pattern;
+        const char* text;
+    };
+    const Odd cases[] = {
+        {"empty falls back to m/d/yy", "", "12-15-26"},
+        {"80 characters of text", std::string(80, 'x'), nullptr},
+        {"long runs of every letter", "ddddddd MMMMMMM yyyyyyy", "Tuesday December 2026"},
+        {"three-letter runs", "ddd MMM yyy", "Tue Dec 2026"},
+        {"single letters", "d M y", "15 12 26"},
+        {"upper and lower case alike", "DD mm YY", "15 12 26"},
+        {"unknown letters are copied", "hh:nn:ss g z t", "hh:nn:ss g z t"},
+        {"quoted letters are copied", "'dd MM yy' d", "dd MM yy 15"},
+        {"two quotes are one quote", "d''M", "15'12"},
+        {"quotes back to back", "'It''s' d", "Its 15"},
+        {"unterminated quote runs to the end", "d 'MM yy", "15 MM yy"},
+        {"a lone quote at the end opens nothing", "d '", "15 "},
+        {"only a quote", "'", ""},
+        {"only slashes", "///", "---"},
+        {"characters above 127", "d\xE4" "M\xFF", "15\xE4" "12\xFF"},
+    };
+    LocaleFormat f = UnitedStates();
+    f.dateSeparator = "-";
+    for (const Odd& c : cases) {
+        f.shortDate = c.pattern;
+        const std::string expected = c.text ? c.text : c.pattern;
+        EXPECT_EQ(expected, DateTimeText(At(2026, 12, 15, 2, 0, 0, 0), f)) << c.name;
+    }
+    // Any field out of the range a clock gives still yields text, never a fault.
+    f.shortDate = "dddd MMMM";
+    EXPECT_EQ("Saturday December", DateTimeText(At(2026, 12, 15, 13, 0, 0, 0), f));
+}
+
 } // namespace
