@@ -59,4 +59,8 @@ if [ ! -f "$template/.ready" ]; then
     cp /usr/share/wine/fonts/*.ttf "$template/drive_c/windows/Fonts/"
     touch "$template/.ready"
 fi
+# The locales the locale tests run in, compiled here so no machine needs them installed.
+for locale in en_US de_DE; do
+    [ -f "$root/locales/$locale.UTF-8/LC_TIME" ] || { mkdir -p "$root/locales" && run localedef -i "$locale" -f UTF-8 "$root/locales/$locale.UTF-8"; }
+done
 rm -f "$log"

@@ -1,6 +1,9 @@
 // The wake-up datagram as a listener on 127.0.0.1:61000 sees it.
 #include "Fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
@@ -182,6 +185,74 @@ TEST_F(WakeUp, ASecondLauncherRunsBesideTheFirstAndItsDatagramsStillLeave) {
     EXPECT_EQ(61001, a.sourcePort);
     EXPECT_TRUE(first->Running());
     EXPECT_TRUE(second->Running());
+}
+
+// The date-time text in the user's own locale, end to end. The run picks the locale
+// (LANG and LC_ALL, with LOCPATH for locales compiled into the build) and names it
+// in TESMIRO_EXPECTED_LOCALE. The expectation is the system's own formatting by
+// that locale's short date pattern and time format.
+struct LocaleKind {
+    const char* name;
+    const char* clock;     // LOCALE_ITIME: "0" 12-hour, "1" 24-hour
+    const char* dateOrder; // LOCALE_IDATE: "0" month first, "1" day first
+};
+const LocaleKind kLocales[] = {{"en-US", "0", "0"}, {"de-DE", "1", "1"}};
+
+std::string LocaleInfo(LCTYPE type) {
+    char value[128] = "";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, type, value, sizeof value);
+    return value;
+}
+
+std::string SystemDateTimeText(const SYSTEMTIME& t) {
+    char date[128] = "", time[128] = "";
+    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t, nullptr, date, sizeof date);
+    if (t.wHour == 0 && t.wMinute == 0 && t.wSecond == 0) return date;
+    GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &t, nullptr, time, sizeof time);
+    return std::string(date) + " " + time;
+}
+
+class WakeUpLocale : public WakeUp {};
+
+TEST_F(WakeUpLocale, TheDatagramTextFollowsTheUsersLocale) {
+    const char* wanted = std::getenv("TESMIRO_EXPECTED_LOCALE");
+    ASSERT_TRUE(wanted) << "the run names the locale it set";
+    const LocaleKind* kind = nullptr;
+    for (const LocaleKind& k : kLocales)
+        if (std::string(wanted) == k.name) kind = &k;
+    ASSERT_TRUE(kind) << wanted;
+    // The session really runs in that locale, of the kind this case is for.
+    ASSERT_EQ(kind->name, LocaleInfo(LOCALE_SNAME));
+    ASSERT_EQ(kind->clock, LocaleInfo(LOCALE_ITIME));
+    ASSERT_EQ(kind->dateOrder, LocaleInfo(LOCALE_IDATE));
+
+    UdpSocket listener(61000);
+    ASSERT_TRUE(listener.bound());
+    auto launcher = StartWithoutApplication();
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
+    Datagram a;
+    ASSERT_TRUE(listener.Receive(a));
+    GetLocalTime(&after);
+
+    // Any second from the click to the datagram's arrival.
+    std::vector<std::string> candidates;
+    ULARGE_INTEGER t, end;
+    FILETIME ft;
+    SystemTimeToFileTime(&before, &ft);
+    t.LowPart = ft.dwLowDateTime, t.HighPart = ft.dwHighDateTime;
+    SystemTimeToFileTime(&after, &ft);
+    end.LowPart = ft.dwLowDateTime, end.HighPart = ft.dwHighDateTime;
+    t.QuadPart -= t.QuadPart % 10000000;
+    for (; t.QuadPart <= end.QuadPart; t.QuadPart += 10000000) {
+        ft.dwLowDateTime = t.LowPart, ft.dwHighDateTime = t.HighPart;
+        SYSTEMTIME st;
+        FileTimeToSystemTime(&ft, &st);
+        candidates.push_back(SystemDateTimeText(st) + " Calling Zentrova");
+    }
+    EXPECT_NE(candidates.end(), std::find(candidates.begin(), candidates.end(), a.payload))
+        << a.payload << " is none of " << ::testing::PrintToString(candidates);
 }
 
 } // namespace
