@@ -9,7 +9,7 @@ run() { "$@" >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }; }
 
 PKGS="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine wine64 wine32:i386 \
 xvfb xauth xdotool x11-utils imagemagick nasm cmake ninja-build googletest libgtest-dev g++ locales fonts-wine \
-dpkg-dev python3 liblnk-utils pev ca-certificates procps util-linux osslsigncode openssl e2fsprogs unzip"
+dpkg-dev python3 liblnk-utils pev ca-certificates procps util-linux iproute2 osslsigncode openssl e2fsprogs unzip"
 
 missing=""
 need_update=0

@@ -97,6 +97,15 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+DWORD WINAPI WaitForSplashSignal(void*) {
+    HANDLE signal = OpenEventA(SYNCHRONIZE, FALSE, "TesmiroStandIn.ShowSplash");
+    if (!signal) return 0;
+    WaitForSingleObject(signal, INFINITE);
+    CloseHandle(signal);
+    PostMessageA(g_hidden, WM_TIMER, kShowSplash, 0);
+    return 0;
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -137,7 +146,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         Log("BIND FAILED " + std::to_string(WSAGetLastError()));
     WSAAsyncSelect(g_socket, g_hidden, kUdpMessage, FD_READ);
 
-    SetTimer(g_hidden, kShowSplash, static_cast<UINT>(Setting("SplashDelayMs", 300)), nullptr);
+    // A delay of -1: the splash waits for the test's signal instead of a clock.
+    const int splashDelayMs = Setting("SplashDelayMs", 300);
+    if (splashDelayMs >= 0) {
+        SetTimer(g_hidden, kShowSplash, static_cast<UINT>(splashDelayMs), nullptr);
+    } else {
+        CreateThread(nullptr, 0, WaitForSplashSignal, nullptr, 0, nullptr);
+    }
     SetTimer(g_hidden, kQuit, static_cast<UINT>(Setting("LifetimeMs", 120000)), nullptr);
 
     MSG msg;

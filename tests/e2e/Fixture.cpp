@@ -246,6 +246,8 @@ void Launcher::Terminate() {
 
 void LauncherTest::SetUp() {
     job_.reset(CreateJobObjectA(nullptr, nullptr));
+    splashSignal_.reset(CreateEventA(nullptr, TRUE, FALSE, "TesmiroStandIn.ShowSplash"));
+    ResetEvent(splashSignal_.get());
     RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kKey14, KEY_WOW64_32KEY, 0);
     RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kKey13, KEY_WOW64_32KEY, 0);
     SetDesktopValue(Sz("Desktop", DefaultDesktop()));
@@ -348,6 +350,8 @@ std::vector<std::string> LauncherTest::JobProcesses() const {
     }
     return images;
 }
+
+void LauncherTest::ShowStandInSplash() { SetEvent(splashSignal_.get()); }
 
 void LauncherTest::SetResponseState(int value) {
     reinterpret_cast<SetStateFn>(reinterpret_cast<void*>(GetProcAddress(g_kestrum, "SetResponseState")))(value);

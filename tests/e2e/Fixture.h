@@ -132,6 +132,8 @@ protected:
     // Image paths of the processes now in this test's job: the launchers and what
     // they started. A process is in the job from its creation on: no wait is needed.
     std::vector<std::string> JobProcesses() const;
+    // With the setting SplashDelayMs -1, the stand-in shows its splash only when told.
+    void ShowStandInSplash();
     void SetResponseState(int value);
     int ResponseState();
 
@@ -141,6 +143,7 @@ protected:
 private:
     std::vector<DWORD> launcherPids_;
     win::Handle job_;
+    win::Handle splashSignal_;
 };
 
 } // namespace e2e

@@ -25,9 +25,9 @@ protected:
 
 TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     RegisterFakeRuntime();
-    // The application's splash comes up some ticks after the launch and answers
-    // only when the test says so.
-    StandInSettings({{"SplashDelayMs", 5000}, {"SplashMs", 60000}, {"Answer", 0}});
+    // The application's splash comes up some ticks after the launch, when the test
+    // says so, and answers only when the test says so.
+    StandInSettings({{"SplashDelayMs", -1}, {"SplashMs", 60000}, {"Answer", 0}});
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
 
@@ -54,6 +54,7 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     EXPECT_TRUE(Datagrams().empty());
 
     // The application's splash appears: a wake-up (two datagrams), then another each second while it does not answer.
+    ShowStandInSplash();
     ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(0, kAppSplash) != nullptr; }, 30000));
     ASSERT_TRUE(driver::WaitUntil([&] { return Datagrams().size() >= 4; }, 10000));
     EXPECT_TRUE(launcher->Running());
