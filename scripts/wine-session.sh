@@ -30,6 +30,14 @@ start)
     claim_folder "$run"
     mkdir -p "$run/home" "$run/tmp"
     cp -a "$root/wine/template" "$run/prefix"
+    # The template's user folders (Desktop, Documents, ...) link to the home it was
+    # made in, which every session would share: each session gets folders of its own.
+    for folder in "$run/prefix/drive_c/users/"*/*; do
+        if [ -L "$folder" ]; then
+            rm "$folder"
+            mkdir "$folder"
+        fi
+    done
     display=${TESMIRO_DISPLAY:-}
     if [ -z "$display" ]; then
         exec 3>"$run/display"
