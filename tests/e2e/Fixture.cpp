@@ -215,6 +215,20 @@ bool Launcher::WaitExit(int timeoutMs) {
 
 bool Launcher::Running() const { return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
+bool Launcher::TickUntilLogLine(const std::string& line, int timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        for (const std::string& l : Log())
+            if (l == line) return true;
+        if (static_cast<int>(GetTickCount() - start) >= timeoutMs || !Running()) return false;
+        // At the timer's own pace: the 101st tick would end the wait.
+        const DWORD tickStart = GetTickCount();
+        if (!driver::Tick(form_, 1, timeoutMs)) return false;
+        const DWORD spent = GetTickCount() - tickStart;
+        if (spent < 500) Sleep(500 - spent);
+    }
+}
+
 bool Launcher::WaitLogLine(const std::string& line, int timeoutMs, bool prefix) {
     return driver::WaitUntil(
         [&] {

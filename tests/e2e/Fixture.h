@@ -109,6 +109,10 @@ public:
     // Waits for a log line equal to line (or, with prefix, beginning with it).
     bool WaitLogLine(const std::string& line, int timeoutMs, bool prefix = false);
     driver::MessageBoxInfo WaitMessageBox(int timeoutMs = 20000);
+    // With the launcher's own ticks held: fires ticks one at a time at the timer's
+    // pace, each run to its end, until the log holds the line. The launcher cannot end in between, so the
+    // log is still there to read.
+    bool TickUntilLogLine(const std::string& line, int timeoutMs);
     void Terminate();
 
 private:

@@ -39,8 +39,11 @@ TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
     StandInSettings({{"SplashDelayMs", 2500}, {"SplashMs", 3000}});
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(launcher->WaitLogLine(kSplashLine, 30000));
-    EXPECT_TRUE(launcher->WaitExit(5000));
+    auto held = std::make_unique<LauncherTicksHeld>();
+    ASSERT_TRUE(held->ok());
+    ASSERT_TRUE(launcher->TickUntilLogLine(kSplashLine, 30000));
+    held.reset();
+    EXPECT_TRUE(launcher->WaitExit(5000)) << "the next tick ends the launcher";
     auto records = StandInRecords();
     EXPECT_NE(records.end(), std::find_if(records.begin(), records.end(), [](const std::string& r) {
                   return r.rfind("DATAGRAM 61001 ", 0) == 0 && r.find(" Calling Zentrova") != std::string::npos;
@@ -61,7 +64,10 @@ TEST_F(HandOver, ForeignJavaWindowThatNeverAnswersDelaysButDoesNotStopTheStart) 
                                    "No Answer : \"SunAwtFrame\" \"Some Other Java Program\""));
     EXPECT_EQ(0u, log.back().rfind("ExecuteFile ", 0));
     ASSERT_TRUE(WaitStandInStarts(1, 20000));
-    ASSERT_TRUE(launcher->WaitLogLine(kSplashLine, 30000));
+    auto held = std::make_unique<LauncherTicksHeld>();
+    ASSERT_TRUE(held->ok());
+    ASSERT_TRUE(launcher->TickUntilLogLine(kSplashLine, 30000));
+    held.reset();
     EXPECT_TRUE(launcher->WaitExit(10000));
 }
 
@@ -122,9 +128,12 @@ TEST_F(HandOver, TheApplicationsFrameInALaterSearchGetsTheFullWait) {
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady(40000));
     ASSERT_TRUE(WaitStandInStarts(1, 20000));
-    ASSERT_TRUE(launcher->WaitLogLine("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", 30000));
+    auto held = std::make_unique<LauncherTicksHeld>();
+    ASSERT_TRUE(held->ok());
+    ASSERT_TRUE(launcher->TickUntilLogLine("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", 30000));
     auto log = launcher->Log();
     EXPECT_EQ(log.end(), std::find(log.begin(), log.end(), "No Answer : \"SunAwtFrame\" \"Zentrova\""));
+    held.reset();
     EXPECT_TRUE(launcher->WaitExit(10000));
 }
 

@@ -58,9 +58,12 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(0, kAppSplash) != nullptr; }, 30000));
     ASSERT_TRUE(driver::WaitUntil([&] { return Datagrams().size() >= 4; }, 10000));
     EXPECT_TRUE(launcher->Running());
+    // The answer comes within the tick whose search is polling now. Later ticks are
+    // held until the test has read the log; the launcher ends on the next one.
+    auto held = std::make_unique<LauncherTicksHeld>();
+    ASSERT_TRUE(held->ok());
     SetResponseState(1);
 
-    // The launcher ends on the tick after the hand-over: keep the last log read while it ran.
     const std::string handOverLine = "Window : \"" + std::string(kAppSplash) + "\" \"Zentrova\"";
     std::vector<std::string> log;
     ASSERT_TRUE(driver::WaitUntil(
@@ -68,7 +71,9 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
             log = launcher->Log();
             return !log.empty() && log.back() == handOverLine;
         },
-        5000));
+        10000));
+    EXPECT_TRUE(launcher->Running());
+    held.reset();
     EXPECT_TRUE(launcher->WaitExit(5000)) << "the next tick ends the launcher";
     EXPECT_FALSE(IsWindow(splash)) << "the splash goes with the process";
 
