@@ -186,7 +186,17 @@ Launcher::Launcher(const std::string& exe, const std::string& directory, HANDLE 
     pid_ = pi.dwProcessId;
 }
 
-LauncherTicksHeld::LauncherTicksHeld() : module_(LoadLibraryA((g_dist + "\\tools\\tesmiro-tickhook.dll").c_str())) {
+namespace {
+std::string BesideThisProgram(const std::string& name) {
+    char path[MAX_PATH * 4] = "";
+    const DWORD size = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, size < sizeof path ? size : 0);
+    folder.erase(folder.find_last_of("\\/") + 1);
+    return folder + name;
+}
+} // namespace
+
+LauncherTicksHeld::LauncherTicksHeld() : module_(LoadLibraryA(BesideThisProgram("tesmiro-tickhook.dll").c_str())) {
     auto proc = reinterpret_cast<HOOKPROC>(
         reinterpret_cast<void*>(GetProcAddress(module_.get(), "DropLauncherTicks")));
     if (proc) hook_ = SetWindowsHookExA(WH_GETMESSAGE, proc, module_.get(), 0);
