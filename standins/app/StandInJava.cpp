@@ -151,7 +151,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (splashDelayMs >= 0) {
         SetTimer(g_hidden, kShowSplash, static_cast<UINT>(splashDelayMs), nullptr);
     } else {
-        CreateThread(nullptr, 0, WaitForSplashSignal, nullptr, 0, nullptr);
+        HANDLE waiter = CreateThread(nullptr, 0, WaitForSplashSignal, nullptr, 0, nullptr);
+        if (waiter) CloseHandle(waiter); // the thread runs on without its handle
     }
     SetTimer(g_hidden, kQuit, static_cast<UINT>(Setting("LifetimeMs", 120000)), nullptr);
 
