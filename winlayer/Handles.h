@@ -54,6 +54,10 @@ struct GdiObjectTraits {
     static HGDIOBJ invalid() { return nullptr; }
     static void close(HGDIOBJ h) { DeleteObject(h); }
 };
+struct MemoryDcTraits {
+    static HDC invalid() { return nullptr; }
+    static void close(HDC h) { DeleteDC(h); }
+};
 struct WindowTraits {
     static HWND invalid() { return nullptr; }
     static void close(HWND h) { DestroyWindow(h); }
@@ -73,6 +77,7 @@ using RegKey = UniqueHandle<HKEY, RegKeyTraits>;
 using Socket = UniqueHandle<SOCKET, SocketTraits>;
 using GdiObject = UniqueHandle<HGDIOBJ, GdiObjectTraits>;
 using Window = UniqueHandle<HWND, WindowTraits>;
+using MemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using Module = UniqueHandle<HMODULE, ModuleTraits>;
 using MappedView = UniqueHandle<void*, MappedViewTraits>;
 

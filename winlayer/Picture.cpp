@@ -104,12 +104,11 @@ TPicture Resized(const TPicture& picture, int width, int height) {
 } // namespace
 
 void TPicture::Draw(HDC dc, int x, int y) const {
-    HDC memory = CreateCompatibleDC(dc);
-    if (!memory) return;
-    HGDIOBJ old = SelectObject(memory, bitmap.get());
-    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    win::MemoryDc memory(CreateCompatibleDC(dc));
+    if (!memory) return; // nothing drawn: the next paint tries again
+    HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
+    BitBlt(dc, x, y, width, height, memory.get(), 0, 0, SRCCOPY);
+    SelectObject(memory.get(), old);
 }
 
 TPicture LoadJpegResource(const char* name, int width, int height) {

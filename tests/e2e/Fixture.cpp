@@ -261,6 +261,10 @@ driver::MessageBoxInfo Launcher::WaitMessageBox(int timeoutMs) {
     return box;
 }
 
+bool Launcher::WaitNoMessageBox(int timeoutMs) {
+    return driver::WaitUntil([&] { return !driver::FindMessageBox(pid_).hwnd; }, timeoutMs);
+}
+
 void Launcher::Terminate() {
     if (Running()) {
         TerminateProcess(process_.get(), 1);

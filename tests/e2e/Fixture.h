@@ -109,6 +109,8 @@ public:
     // Waits for a log line equal to line (or, with prefix, beginning with it).
     bool WaitLogLine(const std::string& line, int timeoutMs, bool prefix = false);
     driver::MessageBoxInfo WaitMessageBox(int timeoutMs = 20000);
+    // Waits until no message box of the launcher is open (one dismissed has gone).
+    bool WaitNoMessageBox(int timeoutMs = 5000);
     // With the launcher's own ticks held: fires ticks one at a time at the timer's
     // pace, each run to its end, until the log holds the line. The launcher cannot end in between, so the
     // log is still there to read.

@@ -113,7 +113,7 @@ TEST_P(EndOfWait, TheMarkerAtTheEndDecidesBetweenWarningAndClose) {
     EXPECT_EQ(kWarning, box.text);
     EXPECT_EQ(GetParam().markerAtShow ? FALSE : TRUE, IsIconic(launcher->form())) << "the window state stays";
     driver::Dismiss(box);
-    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::FindMessageBox(launcher->pid()).hwnd; }, 5000));
+    ASSERT_TRUE(launcher->WaitNoMessageBox());
     // Kept open: the timer is off, so further ticks change nothing.
     ASSERT_TRUE(driver::Tick(launcher->form(), 5));
     EXPECT_TRUE(launcher->Running());
@@ -139,7 +139,7 @@ TEST_F(Lifecycle, StartFromRegistryAfterTheWarningLeavesTheTimerOff) {
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd);
     driver::Dismiss(box);
-    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::FindMessageBox(launcher->pid()).hwnd; }, 5000));
+    ASSERT_TRUE(launcher->WaitNoMessageBox());
     ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
     ASSERT_TRUE(WaitStandInStarts(2, 20000));
     SetResponseState(1); // even an application found now would not close it

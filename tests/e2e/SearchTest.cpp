@@ -26,7 +26,7 @@ protected:
             driver::MessageBoxInfo box = launcher_->WaitMessageBox();
             ASSERT_TRUE(box.hwnd);
             driver::Dismiss(box);
-            ASSERT_TRUE(driver::WaitUntil([&] { return !driver::FindMessageBox(launcher_->pid()).hwnd; }, 5000));
+            ASSERT_TRUE(launcher_->WaitNoMessageBox());
         }
         ASSERT_TRUE(launcher_->WaitLogLine(std::string("ExecuteFile ") + kJre +
                                                "\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "

@@ -121,7 +121,7 @@ TEST_F(Splash, StaysAboveTheWarningAndWhileKeptOpen) {
     }
     EXPECT_LT(splashAt, boxAt) << "the splash lies above the warning";
     driver::Dismiss(box);
-    ASSERT_TRUE(driver::WaitUntil([&] { return !driver::FindMessageBox(launcher->pid()).hwnd; }, 5000));
+    ASSERT_TRUE(launcher->WaitNoMessageBox());
     ASSERT_TRUE(driver::Tick(launcher->form(), 1)); // whatever closing the box set off has run
     EXPECT_TRUE(IsWindowVisible(splash));
 }
