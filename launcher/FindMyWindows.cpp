@@ -2,8 +2,10 @@
 // hand-over of each window found.
 #include "Unit1.h"
 
+#include "Application.h"
 #include "Globals.h"
 #include "Kestrum.h"
+#include "RuntimeProcesses.h"
 
 #include <functional>
 
@@ -14,6 +16,10 @@ constexpr int kTitleLimit = 80;
 constexpr int kClassLimit = 100;
 // Polls after the first one before a window counts as not answering.
 constexpr int kMaxExtraPolls = 10;
+constexpr DWORD kFirstPauseMs = 300;
+constexpr DWORD kPollPauseMs = 1000;
+// How long the start sequence's own search may wait with nothing on the screen.
+constexpr DWORD kSplashAfterMs = 1000;
 
 // The Java toolkit's own classes: any Java program's windows carry them.
 constexpr const char* kAwtFrameClass = "java.awt.Frame";
@@ -35,25 +41,28 @@ BOOL CALLBACK AddWindowToList(HWND hwnd, LPARAM) {
 struct ListedWindow {
     HWND hwnd;
     char className[kClassLimit];
+    // False for a toolkit window of another program.
+    bool application;
 };
 
-std::vector<ListedWindow> ReadClasses(const std::vector<HWND>& list) {
+std::vector<ListedWindow> ReadClasses(const std::vector<HWND>& list, RuntimeProcesses& runtime) {
     std::vector<ListedWindow> windows(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         windows[i].hwnd = list[i];
         // Cleared before the read: a window closed meanwhile has no class.
         windows[i].className[0] = '\0';
         GetClassNameA(list[i], windows[i].className, kClassLimit);
+        windows[i].application = !IsJavaToolkitClass(windows[i].className) || runtime.Runs(list[i]);
     }
     return windows;
 }
 
 // Walks the list once; windows whose class the pass wants and whose title is not empty are visited.
-void Walk(const std::vector<ListedWindow>& windows, const std::function<bool(const std::string&)>& wanted,
+void Walk(const std::vector<ListedWindow>& windows, const std::function<bool(const ListedWindow&)>& wanted,
           const std::function<void(HWND, const std::string&, const std::string&)>& visit) {
     for (const ListedWindow& w : windows) {
+        if (!wanted(w)) continue;
         const std::string className = w.className;
-        if (!wanted(className)) continue;
         char title[kTitleLimit] = "";
         GetWindowTextA(w.hwnd, title, kTitleLimit);
         if (title[0] == '\0') continue;
@@ -63,8 +72,12 @@ void Walk(const std::vector<ListedWindow>& windows, const std::function<bool(con
 
 } // namespace
 
-void TForm1::FindMyWindows(bool Verbose) {
-    if (Verbose)
+void TForm1::FindMyWindows(bool Verbose) { Search(Verbose, false); }
+
+void TForm1::Search(bool verbose, bool splashWhileWaiting) {
+    // The pauses retrieve messages; the launcher's own handlers wait for the end.
+    vcl::TForm::HandlerHold hold(*this);
+    if (verbose)
         Memo1->Add("################################ Searching for windows ################################");
 
     // Once one window of this search has gone unanswered, other Java programs are
@@ -78,21 +91,30 @@ void TForm1::FindMyWindows(bool Verbose) {
     } release;
     EnumWindows(AddWindowToList, 0);
 
-    const std::vector<ListedWindow> windows = ReadClasses(list);
-    auto handOver = [this](const char* lineStart) {
-        return [this, lineStart](HWND hwnd, const std::string& cls, const std::string& title) {
-            if (!unanswered_.count(hwnd)) HandOver(hwnd, lineStart, cls, title);
+    RuntimeProcesses runtime(JavaHome);
+    const std::vector<ListedWindow> windows = ReadClasses(list, runtime);
+    auto handOver = [this, splashWhileWaiting](const char* lineStart) {
+        return [this, lineStart, splashWhileWaiting](HWND hwnd, const std::string& cls, const std::string& title) {
+            if (!unanswered_.count(hwnd)) HandOver(hwnd, lineStart, cls, title, splashWhileWaiting);
         };
     };
-    Walk(windows, [](const std::string& c) { return c == kSplashClass; }, handOver("Window : \""));
-    Walk(windows, [](const std::string& c) { return c == kAwtFrameClass || c == kSunFrameClass; },
-         handOver("xxxx Window : \""));
-    Walk(windows, [](const std::string& c) { return c == kSunDialogClass; }, handOver("Window : \""));
-    if (Verbose) {
+    auto ofClass = [](std::initializer_list<const char*> classes) {
+        return [classes](const ListedWindow& w) {
+            if (!w.application) return false;
+            for (const char* c : classes)
+                if (std::string(w.className) == c) return true;
+            return false;
+        };
+    };
+    Walk(windows, ofClass({kSplashClass}), handOver("Window : \""));
+    Walk(windows, ofClass({kAwtFrameClass, kSunFrameClass}), handOver("xxxx Window : \""));
+    Walk(windows, ofClass({kSunDialogClass}), handOver("Window : \""));
+    if (verbose) {
         Walk(windows,
-             [](const std::string& c) {
-                 return c != kSplashClass && !IsJavaToolkitClass(c) &&
-                        c != "SunAwtToolkit";
+             [](const ListedWindow& w) {
+                 const std::string c = w.className;
+                 if (IsJavaToolkitClass(c)) return !w.application;
+                 return c != kSplashClass && c != "SunAwtToolkit";
              },
              [this](HWND, const std::string& cls, const std::string& title) {
                  Memo1->Add("Window : \"" + cls + "\" \"" + title + "\"");
@@ -100,28 +122,52 @@ void TForm1::FindMyWindows(bool Verbose) {
     }
 }
 
-void TForm1::HandOver(HWND window, const char* lineStart, const std::string& className, const std::string& title) {
+void TForm1::HandOver(HWND window, const char* lineStart, const std::string& className, const std::string& title,
+                      bool splashWhileWaiting) {
+    const DWORD start = GetTickCount();
+    bool splashDue = splashWhileWaiting && !SplashShown;
+    auto pause = [&](DWORD ms) {
+        const DWORD end = GetTickCount() + ms;
+        if (splashDue && static_cast<LONG>(end - (start + kSplashAfterMs)) > 0) {
+            vcl::Application().PauseUntil(start + kSplashAfterMs);
+            splashDue = false;
+            ShowSplashOnce();
+        }
+        vcl::Application().PauseUntil(end);
+    };
+
+    // The application may then take the foreground once it answers, even if the
+    // user has clicked elsewhere meanwhile.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid) AllowSetForegroundWindow(pid);
+
     Button3Click();
-    Sleep(300);
-    const int maxExtraPolls = quickGiveUp_ && IsJavaToolkitClass(className) ? 0 : kMaxExtraPolls;
+    pause(kFirstPauseMs);
+    const bool quick = quickGiveUp_ && IsJavaToolkitClass(className);
+    const int maxExtraPolls = quick ? 0 : kMaxExtraPolls;
     int extraPolls = 0;
     while (GetResponseState() == 0) {
         // Any Java program's frames carry these classes; one that never answers
         // must not hold the launcher forever.
         if (extraPolls == maxExtraPolls) {
             Memo1->Add("No Answer : \"" + className + "\" \"" + title + "\"");
-            unanswered_.insert(window);
+            // A single poll proves nothing: only a full wait bars the window.
+            if (!quick) unanswered_.insert(window);
             quickGiveUp_ = true;
             return;
         }
         Button3Click();
-        Sleep(1000);
+        pause(kPollPauseMs);
         ++extraPolls;
     }
     AppFound = true;
     Memo1->Add(lineStart + className + "\" \"" + title + "\"");
-    // The system may refuse to restore, raise or activate; that is not examined.
-    ShowWindow(window, SW_SHOWNORMAL);
-    BringWindowToTop(window);
+    // A hidden window stays hidden. The calls are asynchronous, so a hung
+    // application cannot hold the launcher; the system may refuse to restore,
+    // raise or activate, and that is not examined.
+    if (!IsWindowVisible(window)) return;
+    if (IsIconic(window)) ShowWindowAsync(window, SW_RESTORE);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     SetForegroundWindow(window);
 }

@@ -30,7 +30,7 @@ void TForm1::StartApp() {
         }
     }
 
-    FindMyWindows(false);
+    Search(false, true);
     if (AppFound) {
         Memo1->Add("Application Found");
         return;
@@ -41,6 +41,12 @@ void TForm1::StartApp() {
     if (JavaHome.empty()) {
         // "\bin\javaw.exe" would start whatever sits at that path on the current drive.
         Memo1->Add("Application Not Started: JavaHome is empty");
+        return;
+    }
+    // Started twice while the application comes up (a double click on a slow
+    // machine), the second launcher waits for the first one's application.
+    if (!launchClaim_.Take()) {
+        Memo1->Add("Application Starting: another launcher has started it");
         return;
     }
     Memo1->Add("ExecuteFile " + JavaHome + texts::kJavaw + " " + texts::ClassPathAndMain() + "  (in " + D + ")");

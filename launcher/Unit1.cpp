@@ -89,12 +89,15 @@ void TForm1::Timer1Timer() {
         }
         return;
     }
-    if (!SplashShown) {
-        SplashBox = vcl::Application().CreateForm<TAboutBox>();
-        SplashBox->ShowSplash();
-        SplashShown = true;
-    }
+    ShowSplashOnce();
     FindMyWindows(false);
+}
+
+void TForm1::ShowSplashOnce() {
+    if (SplashShown) return;
+    SplashBox = vcl::Application().CreateForm<TAboutBox>();
+    SplashBox->ShowSplash();
+    SplashShown = true;
 }
 
 void TForm1::Label1Click() { Close(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Form.h"
+#include "LaunchClaim.h"
 #include "Memo.h"
 #include "NMUDP.h"
 #include "Picture.h"
@@ -53,12 +54,17 @@ private:
     void DoShow() override;
     void Paint(HDC dc) override;
     HBRUSH ControlColor(HDC dc, HWND control) override;
-    void HandOver(HWND window, const char* lineStart, const std::string& className, const std::string& title);
+    // One search; in the start sequence's own, a hand-over that waits shows the splash.
+    void Search(bool verbose, bool splashWhileWaiting);
+    void HandOver(HWND window, const char* lineStart, const std::string& className, const std::string& title,
+                  bool splashWhileWaiting);
+    void ShowSplashOnce();
 
     // Windows whose hand-over went unanswered; this process never hands them over again.
     std::set<HWND> unanswered_;
     // Set for the rest of a search once one of its windows went unanswered.
     bool quickGiveUp_ = false;
+    LaunchClaim launchClaim_;
 };
 
 extern TForm1* Form1;

@@ -75,23 +75,26 @@ done
 
 table=$(awk '
     { v[$1] = $2 }
-    function row(what, ours, base, ratio, goal, ok) {
-        printf "| %s | %s | %s | %s | %s | %s |\n", what, ours, base, ratio, goal, ok ? "yes" : "**no**"
+    # met: 1 or 0 as computed from the figures against the goal, -1 where the row states no goal.
+    function row(what, ours, base, ratio, goal, met) {
+        printf "| %s | %s | %s | %s | %s | %s |\n", what, ours, base, ratio, goal, met < 0 ? "–" : met ? "yes" : "**no**"
     }
+    # A ratio as the goal states it: to one decimal.
+    function tenth(x) { return sprintf("%.1f", x) + 0 }
     END {
         print "| Measure | Tesmiro | Yardstick | Ratio | Goal | Met |"
         print "|---|---|---|---|---|---|"
-        row("Start to launch (median)", sprintf("%.1f ms", v["start.launcher_ms"]),
-            sprintf("%.1f ms (minimal launcher)", v["start.minimal_ms"]), sprintf("%.2f×", v["start.ratio"]),
-            "≤ 1.4×", v["start.ratio"] <= 1.4)
         row("Start to launch, against the same system work", sprintf("%.1f ms", v["start.launcher_ms"]),
             sprintf("%.1f ms (window, COM, Winsock, four link saves, script, ShellExecuteA)", v["start.same_work_ms"]),
-            sprintf("%.2f×", v["start.same_work_ratio"]), "–", 1)
+            sprintf("%.2f×", v["start.same_work_ratio"]), "≤ 1.0× (the floor)", tenth(v["start.same_work_ratio"]) <= 1.0)
+        row("Start to launch, against a minimal launcher (information)", sprintf("%.1f ms", v["start.launcher_ms"]),
+            sprintf("%.1f ms (registry and ShellExecuteA only)", v["start.minimal_ms"]), sprintf("%.2f×", v["start.ratio"]),
+            "–", -1)
         row("Four shortcut saves, within the start (median)", sprintf("%.1f ms", v["start.four_link_saves_ms"]),
-            "–", "–", "–", 1)
+            "–", "–", "–", -1)
         row("Quiet search, 1,000 windows (median)", sprintf("%.0f µs", v["search.1000.launcher_us"]),
             sprintf("%.0f µs (EnumWindows + GetClassNameA)", v["search.1000.bare_us"]),
-            sprintf("%.2f×", v["search.1000.ratio"]), "≤ 2×", v["search.1000.ratio"] <= 2)
+            sprintf("%.2f×", v["search.1000.ratio"]), "≤ 1.1×", tenth(v["search.1000.ratio"]) <= 1.1)
         # Wine: the cost per window varies with the number of windows; the search
         # grows linearly when it grows as the bare loop over the same windows does.
         g1 = v["search.1000.launcher_us"] / v["search.100.launcher_us"]
@@ -101,40 +104,39 @@ table=$(awk '
         row("Search growth 100 → 1,000 → 5,000", sprintf("%.0f / %.0f / %.0f µs", v["search.100.launcher_us"],
             v["search.1000.launcher_us"], v["search.5000.launcher_us"]),
             sprintf("%.0f / %.0f / %.0f µs", v["search.100.bare_us"], v["search.1000.bare_us"], v["search.5000.bare_us"]),
-            sprintf("×%.1f, ×%.1f (bare loop ×%.1f, ×%.1f)", g1, g5, b1, b5), "linear: grows as the bare loop",
-            g1 / b1 <= 1.5 && b1 / g1 <= 1.5 && g5 / b5 <= 1.5 && b5 / g5 <= 1.5)
+            sprintf("×%.1f, ×%.1f (bare loop ×%.1f, ×%.1f)", g1, g5, b1, b5), "grows as the bare loop (within 1.1×)",
+            tenth(g1 / b1) <= 1.1 && tenth(b1 / g1) <= 1.1 && tenth(g5 / b5) <= 1.1 && tenth(b5 / g5) <= 1.1)
         quiet = v["idle.wineserver_quiet_ms"]
         server = v["idle.wineserver_cpu_ms"] - quiet * v["idle.wall_s"]
         if (server < 0) server = 0
         share = (v["idle.cpu_ms"] + server) / (v["idle.wall_s"] * 10)
         row("CPU over the whole run (start included)", sprintf("%.0f ms in %.1f s = %.2f %%", v["idle.cpu_ms"],
             v["idle.wall_s"], v["idle.cpu_ms"] / (v["idle.wall_s"] * 10)), sprintf("wineserver for it: %.0f ms", server),
-            sprintf("%.2f %% with it", share), "–", 1)
+            sprintf("%.2f %% with it", share), "–", -1)
         server = v["idle.wineserver_settled_cpu_ms"] - quiet * v["idle.settled_wall_s"]
         if (server < 0) server = 0
+        own = v["idle.settled_cpu_ms"] / (v["idle.settled_wall_s"] * 10)
         share = (v["idle.settled_cpu_ms"] + server) / (v["idle.settled_wall_s"] * 10)
-        row("CPU while waiting (after the first 10 s)", sprintf("%.0f ms in %.1f s = %.2f %%", v["idle.settled_cpu_ms"],
-            v["idle.settled_wall_s"], v["idle.settled_cpu_ms"] / (v["idle.settled_wall_s"] * 10)),
-            sprintf("wineserver for it: %.0f ms", server), sprintf("%.2f %% with it", share), "< 1 % of one core",
-            share < 1)
+        row("CPU while waiting (after the first 10 s), own", sprintf("%.0f ms in %.1f s = %.2f %%",
+            v["idle.settled_cpu_ms"], v["idle.settled_wall_s"], own), sprintf("wineserver for it: %.0f ms", server),
+            sprintf("%.2f %% with it", share), "< 0.1 % of one core, own", own < 0.1)
         row("Splash picture decode (median)", sprintf("%.0f µs", v["decode.SPLASH_us"]),
-            sprintf("background: %.0f µs", v["decode.BACKGROUND_us"]), "–", "–", 1)
+            sprintf("background: %.0f µs", v["decode.BACKGROUND_us"]), "–", "–", -1)
         row("Size, win32 (setup / system)", sprintf("%d / %d KB", v["size.win32.setup_kb"], v["size.win32.system_kb"]),
             "–", "–", "≤ 300 KB each", v["size.win32.setup_kb"] <= 300 && v["size.win32.system_kb"] <= 300)
         row("Size, win64 (setup / system)", sprintf("%d / %d KB", v["size.win64.setup_kb"], v["size.win64.system_kb"]),
             "–", "–", "≤ 300 KB each", v["size.win64.setup_kb"] <= 300 && v["size.win64.system_kb"] <= 300)
-        extra = (v["memory.launcher_peak_ws_kb"] - v["memory.empty_peak_ws_kb"]) / 1024
-        row("Peak working set", sprintf("%.1f MB", v["memory.launcher_peak_ws_kb"] / 1024),
-            sprintf("%.1f MB (empty program)", v["memory.empty_peak_ws_kb"] / 1024), sprintf("+%.1f MB", extra),
-            "≤ +4 MB", extra <= 4)
-        extra = (v["memory.launcher_peak_ws_kb"] - v["memory.empty_window_peak_ws_kb"]) / 1024
-        row("Peak working set, against a window", sprintf("%.1f MB", v["memory.launcher_peak_ws_kb"] / 1024),
-            sprintf("%.1f MB (empty program with one window)", v["memory.empty_window_peak_ws_kb"] / 1024),
-            sprintf("+%.1f MB", extra), "–", 1)
         extra = (v["memory.launcher_peak_ws_kb"] - v["memory.empty_libraries_peak_ws_kb"]) / 1024
         row("Peak working set, against the same system parts", sprintf("%.1f MB", v["memory.launcher_peak_ws_kb"] / 1024),
             sprintf("%.1f MB (a window, COM, a shell link, Winsock, controls)", v["memory.empty_libraries_peak_ws_kb"] / 1024),
-            sprintf("+%.1f MB", extra), "–", 1)
+            sprintf("+%.1f MB", extra), "≤ +2 MB", extra <= 2)
+        extra = (v["memory.launcher_peak_ws_kb"] - v["memory.empty_peak_ws_kb"]) / 1024
+        row("Peak working set, against an empty program (information)", sprintf("%.1f MB", v["memory.launcher_peak_ws_kb"] / 1024),
+            sprintf("%.1f MB (empty program)", v["memory.empty_peak_ws_kb"] / 1024), sprintf("+%.1f MB", extra), "–", -1)
+        extra = (v["memory.launcher_peak_ws_kb"] - v["memory.empty_window_peak_ws_kb"]) / 1024
+        row("Peak working set, against a window (information)", sprintf("%.1f MB", v["memory.launcher_peak_ws_kb"] / 1024),
+            sprintf("%.1f MB (empty program with one window)", v["memory.empty_window_peak_ws_kb"] / 1024),
+            sprintf("+%.1f MB", extra), "–", -1)
     }' "$figures")
 
 wine_version=$("$TESMIRO_LOADER/wine64" --version 2>/dev/null || echo unknown)

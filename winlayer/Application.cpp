@@ -28,14 +28,51 @@ void TApplication::Run() {
     if (!mainForm_) return;
     mainForm_->Show();
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        // Gives the borderless window Tab and Enter handling like a dialog.
-        HWND main = MainWindow();
-        if (main && IsDialogMessageA(main, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
     Shutdown();
+}
+
+void TApplication::Dispatch(MSG& msg) {
+    // Gives the borderless window Tab and Enter handling like a dialog.
+    HWND main = MainWindow();
+    if (main && IsDialogMessageA(main, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+void TApplication::PauseUntil(DWORD deadline) {
+    LONG left = static_cast<LONG>(deadline - GetTickCount());
+    if (left <= 0) return;
+    // Waits the way the message loop does (GetMessage), which also lets Wine's
+    // display driver repaint exposed windows; a thread timer ends the wait.
+    UINT_PTR wakeUp = SetTimer(nullptr, 0, static_cast<UINT>(left), nullptr);
+    if (!wakeUp) {
+        // Without a timer the pause cannot end on time: wait without messages.
+        Sleep(static_cast<DWORD>(left));
+        return;
+    }
+    bool quit = false;
+    WPARAM exitCode = 0;
+    MSG msg;
+    while ((left = static_cast<LONG>(deadline - GetTickCount())) > 0) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            // The quit request is left for the message loop, which ends on it.
+            quit = true;
+            exitCode = msg.wParam;
+            continue;
+        }
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == wakeUp) {
+            // A timer may fire a little early: wait for what is left.
+            left = static_cast<LONG>(deadline - GetTickCount());
+            if (left > 0) SetTimer(nullptr, wakeUp, static_cast<UINT>(left), nullptr);
+            continue;
+        }
+        Dispatch(msg);
+    }
+    KillTimer(nullptr, wakeUp);
+    if (quit) PostQuitMessage(static_cast<int>(exitCode));
 }
 
 void TApplication::Shutdown() {

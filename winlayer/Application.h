@@ -37,6 +37,11 @@ public:
     void Run();
     void Terminate();
 
+    // Waits until the tick count reaches deadline while retrieving and dispatching
+    // this thread's messages, so the system never judges its windows hung. A form
+    // that must not run its handlers meanwhile holds them (TForm::HandlerHold).
+    void PauseUntil(DWORD deadline);
+
     // The default exception display.
     void ShowException(const std::exception& e);
 
@@ -46,6 +51,7 @@ public:
 
 private:
     void Shutdown();
+    void Dispatch(MSG& msg);
 
     std::vector<std::unique_ptr<TForm>> owned_;
     TForm* mainForm_ = nullptr;

@@ -7,6 +7,11 @@
 
 namespace vcl {
 
+namespace {
+// Private to the forms' own class: delivers the oldest kept message.
+constexpr UINT kDeliverKept = WM_USER + 1;
+} // namespace
+
 TForm::~TForm() {
     if (hwnd_) SetWindowLongPtrA(hwnd_.get(), GWLP_USERDATA, 0);
 }
@@ -122,8 +127,53 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LP
     return form->WndProc(message, wParam, lParam);
 }
 
+bool TForm::RunsAHandler(UINT message, WPARAM wParam) const {
+    switch (message) {
+    case WM_COMMAND:
+        return HIWORD(wParam) == BN_CLICKED && clicks_.count(LOWORD(wParam)) != 0;
+    case WM_TIMER:
+        return timers_.count(wParam) != 0;
+    case WM_CLOSE:
+        return true;
+    default:
+        return message >= WM_APP && messages_.count(message) != 0;
+    }
+}
+
+void TForm::Keep(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Like the system's own, ticks that fall due meanwhile wait as one.
+    if (message == WM_TIMER)
+        for (const KeptMessage& k : kept_)
+            if (k.message == WM_TIMER && k.wParam == wParam) return;
+    kept_.push_back({message, wParam, lParam});
+}
+
+void TForm::ReleaseHold() {
+    if (--holds_ > 0 || !hwnd_) return;
+    // Posted behind whatever is queued now: a kept click comes after the messages
+    // that arrived before it, as it would have without the hold.
+    while (deliveriesPosted_ < kept_.size() && PostMessageA(hwnd_.get(), kDeliverKept, 0, 0)) ++deliveriesPosted_;
+}
+
+void TForm::DeliverKept() {
+    if (deliveriesPosted_ > 0) --deliveriesPosted_;
+    // Under a new hold the message stays first in line; that hold's end posts again.
+    if (holds_ > 0 || kept_.empty()) return;
+    const KeptMessage k = kept_.front();
+    kept_.pop_front();
+    WndProc(k.message, k.wParam, k.lParam);
+}
+
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = hwnd_ ? hwnd_.get() : nullptr;
+    if (message == kDeliverKept) {
+        DeliverKept();
+        return 0;
+    }
+    if (holds_ > 0 && RunsAHandler(message, wParam)) {
+        Keep(message, wParam, lParam);
+        return 0;
+    }
     switch (message) {
     case WM_COMMAND: {
         auto it = clicks_.find(LOWORD(wParam));

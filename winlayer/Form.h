@@ -2,6 +2,7 @@
 // show rules of the launcher's forms. Handlers run guarded: an error ends the
 // handler and reaches the default exception display.
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -56,6 +57,21 @@ public:
 
     HFONT Font() const { return static_cast<HFONT>(font_.get()); }
 
+    // While a hold lives, the form's own handlers (clicks, ticks, a close request,
+    // endpoint messages) do not run: what arrives is kept, and delivered in the
+    // order it arrived once the last hold has gone. Painting and the controls'
+    // default answers go on meanwhile.
+    class HandlerHold {
+    public:
+        explicit HandlerHold(TForm& form) : form_(form) { ++form_.holds_; }
+        ~HandlerHold() { form_.ReleaseHold(); }
+        HandlerHold(const HandlerHold&) = delete;
+        HandlerHold& operator=(const HandlerHold&) = delete;
+
+    private:
+        TForm& form_;
+    };
+
 protected:
     void CreateHandle(const FormDesign& design);
     virtual void DoShow() {}
@@ -68,6 +84,16 @@ protected:
 
 private:
     static LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);
+    bool RunsAHandler(UINT message, WPARAM wParam) const;
+    void Keep(UINT message, WPARAM wParam, LPARAM lParam);
+    void ReleaseHold();
+    void DeliverKept();
+
+    struct KeptMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
 
     // Declared first, so the font goes only after the window and its controls.
     win::GdiObject font_;
@@ -78,6 +104,10 @@ private:
     TWindowState state_ = TWindowState::wsNormal;
     bool shownOnce_ = false;
     HWND lastFocus_ = nullptr;
+    int holds_ = 0;
+    std::deque<KeptMessage> kept_;
+    // Deliveries posted and not yet arrived.
+    size_t deliveriesPosted_ = 0;
 };
 
 } // namespace vcl

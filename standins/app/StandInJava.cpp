@@ -4,11 +4,15 @@
 //             AnswerDelayMs (from the first datagram to the answer), LifetimeMs
 // It appends what happened to standin.log beside the program, and sets the event
 // "TesmiroStandIn.Started" when someone (a benchmark) has created it.
+// Started with "--window-host", it is no application start but a process of the
+// runtime that makes windows on a test's request (tests/e2e/WindowHost) and logs nothing.
 #include <winsock2.h>
 #include <windows.h>
 #include <ws2tcpip.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "../kestrum/Kestrum.h"
@@ -106,9 +110,66 @@ DWORD WINAPI WaitForSplashSignal(void*) {
     return 0;
 }
 
+// Requests come as WM_COPYDATA text: "create\t<class>\t<title>\t<show command>"
+// answers with the new window; "hang\t<ms>" answers, then keeps the thread busy.
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        std::string request(static_cast<const char*>(data->lpData), data->cbData);
+        std::string fields[4];
+        size_t n = 0, from = 0;
+        for (; n < 4; ++n) {
+            const size_t tab = request.find('\t', from);
+            fields[n] = request.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        if (fields[0] == "create") {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+            wc.lpszClassName = fields[1].c_str();
+            RegisterClassA(&wc);
+            HWND window = CreateWindowExA(0, fields[1].c_str(), fields[2].c_str(), WS_OVERLAPPEDWINDOW, 200, 150, 320,
+                                          200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+            ShowWindow(window, atoi(fields[3].c_str()));
+            return static_cast<LRESULT>(reinterpret_cast<INT_PTR>(window));
+        }
+        if (fields[0] == "hang") {
+            ReplyMessage(1);
+            Sleep(static_cast<DWORD>(atoi(fields[1].c_str())));
+            return 1;
+        }
+        return 0;
+    }
+    if (msg == WM_CLOSE) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+int RunWindowHost(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = "TesmiroWindowHost";
+    RegisterClassA(&wc);
+    CreateWindowExA(0, wc.lpszClassName, std::to_string(GetCurrentProcessId()).c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE,
+                    nullptr, instance, nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    if (strstr(commandLine, "--window-host")) return RunWindowHost(instance);
     if (HANDLE started = OpenEventA(EVENT_MODIFY_STATE, FALSE, "TesmiroStandIn.Started")) {
         SetEvent(started);
         CloseHandle(started);

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "WindowHost.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -377,6 +378,17 @@ std::vector<std::string> LauncherTest::JobProcesses() const {
         if (process && QueryFullProcessImageNameA(process.get(), 0, image, &size)) images.push_back(image);
     }
     return images;
+}
+
+std::unique_ptr<WindowHost> LauncherTest::RuntimeWindowHost() const {
+    return std::make_unique<WindowHost>(javaHome_ + "\\bin\\javaw.exe");
+}
+
+int LauncherTest::StandInDatagrams() const {
+    int count = 0;
+    for (const std::string& line : StandInRecords())
+        if (line.rfind("DATAGRAM ", 0) == 0) ++count;
+    return count;
 }
 
 void LauncherTest::ShowStandInSplash() { SetEvent(splashSignal_.get()); }

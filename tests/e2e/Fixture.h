@@ -15,6 +15,8 @@
 
 namespace e2e {
 
+class WindowHost;
+
 constexpr const char* kRoot = "C:\\TesmiroTest";
 constexpr const char* kDist = "C:\\TesmiroTest\\dist\\";
 constexpr const char* kJre = "C:\\TesmiroTest\\jre";
@@ -138,6 +140,10 @@ protected:
     // Image paths of the processes now in this test's job: the launchers and what
     // they started. A process is in the job from its creation on: no wait is needed.
     std::vector<std::string> JobProcesses() const;
+    // Windows of a process of the fake runtime: the application's, to the launcher.
+    std::unique_ptr<WindowHost> RuntimeWindowHost() const;
+    // Wake-ups the stand-in application has received (two datagrams each).
+    int StandInDatagrams() const;
     // With the setting SplashDelayMs -1, the stand-in shows its splash only when told.
     void ShowStandInSplash();
     void SetResponseState(int value);

@@ -50,36 +50,51 @@ TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
               }));
 }
 
-TEST_F(HandOver, ForeignJavaWindowThatNeverAnswersDelaysButDoesNotStopTheStart) {
+// The first poll comes 300 ms after the first wake-up: an application that
+// answers within that time is woken once.
+TEST_F(HandOver, AnApplicationAnsweringWithinTheFirstPauseIsWokenOnce) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 2000}, {"SplashMs", 4000}});
-    WindowHost host;
-    host.Create("SunAwtFrame", "Some Other Java Program");
+    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 600000}, {"AnswerDelayMs", 150}});
+    Launcher application("..\\jre\\bin\\javaw.exe", work_, nullptr);
+    ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, "kardven.r3n.zentrova.util.SplashScreen"); },
+                                  20000));
+    SetResponseState(0);
     auto launcher = Start();
-    // The start sequence's own search gives the foreign frame up after about 10 s, then launches.
-    ASSERT_TRUE(launcher->WaitReady(40000));
-    auto log = launcher->Log();
-    ASSERT_FALSE(log.empty());
-    EXPECT_NE(log.end(), std::find(log.begin(), log.end(),
-                                   "No Answer : \"SunAwtFrame\" \"Some Other Java Program\""));
-    EXPECT_EQ(0u, log.back().rfind("ExecuteFile ", 0));
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
-    auto held = std::make_unique<LauncherTicksHeld>();
-    ASSERT_TRUE(held->ok());
-    ASSERT_TRUE(launcher->TickUntilLogLine(kSplashLine, 30000));
-    held.reset();
-    EXPECT_TRUE(launcher->WaitExit(10000));
+    ASSERT_TRUE(launcher->WaitReady());
+    std::vector<std::string> search;
+    for (const std::string& line : launcher->Log())
+        if (line.rfind("Registry Key", 0) != 0 && line.rfind("JavaHome", 0) != 0) search.push_back(line);
+    ASSERT_EQ(3u, search.size()) << ::testing::PrintToString(search);
+    EXPECT_EQ(0u, search[0].rfind("Sending UDP :", 0));
+    EXPECT_EQ(kSplashLine, search[1]);
+    EXPECT_EQ("Application Found", search[2]);
+    application.Terminate();
 }
 
-// Every IDE or business tool written in Java shows such windows: after the first
-// goes unanswered, the rest of that search gives each of them one poll.
-TEST_F(HandOver, SeveralForeignJavaWindowsCostOneFullWaitAndOnePollEach) {
+// A hung application cannot freeze the launcher: restoring, raising and
+// activating its window do not wait for it.
+TEST_F(HandOver, AWindowWhoseThreadIsHungIsHandedOverAndTheLauncherEnds) {
+    RegisterFakeRuntime();
+    auto application = RuntimeWindowHost();
+    ASSERT_TRUE(application->Create("SunAwtFrame", "Zentrova", SW_SHOWMINIMIZED));
+    SetResponseState(1);
+    application->Hang(30000);
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    EXPECT_EQ("Application Found", launcher->Log().back());
+    EXPECT_TRUE(launcher->WaitExit(10000)) << "the first tick ends the wait";
+}
+
+// Windows of the application's runtime that never answer (another program run by
+// the same runtime): after the first goes unanswered, the rest of that search
+// gives each of them one poll.
+TEST_F(HandOver, SeveralUnansweredWindowsCostOneFullWaitAndOnePollEach) {
     RegisterFakeRuntime();
     StandInSettings({{"SplashDelayMs", 600000}});
-    WindowHost host;
-    HWND frameA = host.Create("SunAwtFrame", "Other Java A");
-    HWND frameB = host.Create("SunAwtFrame", "Other Java B");
-    host.Create("SunAwtDialog", "Other Java Dialog");
+    auto host = RuntimeWindowHost();
+    HWND frameA = host->Create("SunAwtFrame", "Other Java A");
+    HWND frameB = host->Create("SunAwtFrame", "Other Java B");
+    host->Create("SunAwtDialog", "Other Java Dialog");
     // Pass 2 walks the frames in the order the system lists them now.
     std::vector<std::string> frames;
     for (const driver::WindowInfo& w : driver::TopLevelWindows())
@@ -123,8 +138,8 @@ TEST_F(HandOver, SeveralForeignJavaWindowsCostOneFullWaitAndOnePollEach) {
 TEST_F(HandOver, TheApplicationsFrameInALaterSearchGetsTheFullWait) {
     RegisterFakeRuntime();
     StandInSettings({{"Splash", 0}, {"SplashDelayMs", 1000}, {"AnswerDelayMs", 3000}});
-    WindowHost host;
-    host.Create("SunAwtFrame", "Other Java Program");
+    auto host = RuntimeWindowHost();
+    host->Create("SunAwtFrame", "Other Java Program");
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady(40000));
     ASSERT_TRUE(WaitStandInStarts(1, 20000));

@@ -71,10 +71,10 @@ class SearchFrames : public Search, public ::testing::WithParamInterface<const c
 
 TEST_P(SearchFrames, SplashPassBeforeFramePassAndTheFrameIsRestoredInFront) {
     const std::string frameClass = GetParam();
-    HWND frame = host_.Create(frameClass, "Zentrova Frame");
-    ShowWindow(frame, SW_MINIMIZE);
+    auto application = RuntimeWindowHost();
+    HWND frame = application->Create(frameClass, "Zentrova Frame", SW_SHOWMINIMIZED);
     ASSERT_TRUE(IsIconic(frame));
-    HWND splash = host_.Create(kSplash, "Zentrova Splash");
+    HWND splash = application->Create(kSplash, "Zentrova Splash");
     SetResponseState(1);
     auto log = FindWindows();
     const std::string splashLine = std::string("Window : \"") + kSplash + "\" \"Zentrova Splash\"";
@@ -86,13 +86,18 @@ TEST_P(SearchFrames, SplashPassBeforeFramePassAndTheFrameIsRestoredInFront) {
     EXPECT_EQ(splashLine, log[2]);
     EXPECT_EQ(0u, log[3].rfind("Sending UDP :", 0));
     EXPECT_EQ(frameLine, log[4]);
-    auto windows = driver::TopLevelWindows();
-    auto z = [&](HWND h) {
-        return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) { return w.hwnd == h; });
+    // Restored, raised and activated without waiting for the application: each
+    // takes effect once the application's thread gets to it.
+    auto frameAbove = [&] {
+        auto windows = driver::TopLevelWindows();
+        auto z = [&](HWND h) {
+            return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) { return w.hwnd == h; });
+        };
+        return z(frame) < z(splash);
     };
-    EXPECT_LT(z(frame), z(splash)) << "the frame, handed over last, lies above the splash";
-    EXPECT_FALSE(IsIconic(frame)) << "restored";
-    EXPECT_EQ(frame, GetForegroundWindow());
+    EXPECT_TRUE(driver::WaitUntil(frameAbove, 5000)) << "the frame, handed over last, lies above the splash";
+    EXPECT_TRUE(driver::WaitUntil([&] { return !IsIconic(frame); }, 5000)) << "restored";
+    EXPECT_TRUE(driver::WaitUntil([&] { return frame == GetForegroundWindow(); }, 5000));
 }
 INSTANTIATE_TEST_SUITE_P(Search, SearchFrames, ::testing::Values("SunAwtFrame", "java.awt.Frame"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
@@ -123,18 +128,27 @@ TEST_F(Search, WhatIsNeitherHandedOverNorListed) {
 }
 
 TEST_F(Search, EveryMatchingWindowIsHandedOverInListOrderAndMinusOneCounts) {
-    HWND first = host_.Create("SunAwtFrame", "One");
-    HWND second = host_.Create("SunAwtFrame", "Two");
-    host_.Create("SunAwtDialog", "Dialog");
+    auto application = RuntimeWindowHost();
+    HWND first = application->Create("SunAwtFrame", "One");
+    HWND second = application->Create("SunAwtFrame", "Two");
+    application->Create("SunAwtDialog", "Dialog");
     SetResponseState(-1);
     auto log = WithoutSends(FindWindows());
-    std::vector<std::string> order;
-    for (const driver::WindowInfo& w : driver::TopLevelWindows())
-        if (w.hwnd == first || w.hwnd == second) order.push_back("xxxx Window : \"SunAwtFrame\" \"" + w.title + "\"");
-    // List order is the enumeration order when the search ran; the hand-overs since
-    // raised each window in turn, so the order now is the reverse.
-    std::reverse(order.begin(), order.end());
     ASSERT_GE(log.size(), 4u);
+    std::vector<std::string> order;
+    // List order is the enumeration order when the search ran; the hand-overs since
+    // raised each window in turn (the dialog last), so the order now is the reverse.
+    driver::WaitUntil(
+        [&] {
+            order.clear();
+            for (const driver::WindowInfo& w : driver::TopLevelWindows())
+                if (w.hwnd == first || w.hwnd == second)
+                    order.push_back("xxxx Window : \"SunAwtFrame\" \"" + w.title + "\"");
+            return order.size() == 2 && order[0] == log[2];
+        },
+        5000);
+    std::reverse(order.begin(), order.end());
+    ASSERT_EQ(2u, order.size());
     EXPECT_EQ(order[0], log[1]);
     EXPECT_EQ(order[1], log[2]);
     EXPECT_EQ("Window : \"SunAwtDialog\" \"Dialog\"", log[3]);
@@ -173,6 +187,58 @@ TEST_F(Search, TheSplashClassGetsTheFullWaitAfterAnUnansweredWindow) {
     EXPECT_LT(IndexOf(log, *noAnswer), IndexOf(log, std::string("Window : \"") + kSplash + "\" \"" + second + "\""));
 }
 
+TEST_F(Search, AHiddenWindowIsHandedOverButStaysHiddenAndAMinimisedOneIsRestored) {
+    auto application = RuntimeWindowHost();
+    HWND hidden = application->Create("SunAwtFrame", "Hidden Frame", SW_HIDE);
+    HWND minimised = application->Create("SunAwtDialog", "Minimised Dialog", SW_SHOWMINIMIZED);
+    ASSERT_TRUE(IsIconic(minimised));
+    SetResponseState(1);
+    auto log = FindWindows();
+    EXPECT_LT(IndexOf(log, "xxxx Window : \"SunAwtFrame\" \"Hidden Frame\""), log.size()) << "handed over";
+    EXPECT_LT(IndexOf(log, "Window : \"SunAwtDialog\" \"Minimised Dialog\""), log.size());
+    EXPECT_TRUE(driver::WaitUntil([&] { return !IsIconic(minimised) && IsWindowVisible(minimised); }, 5000));
+    // The restore above has taken effect: had the hidden one been shown, that would have too.
+    EXPECT_FALSE(IsWindowVisible(hidden));
+}
+
+// A single poll after another window went unanswered proves nothing: the window
+// is not barred, and a later search hands it over once it answers.
+TEST_F(Search, AWindowGivenASinglePollIsHandedOverWhenItAnswersLater) {
+    auto application = RuntimeWindowHost();
+    application->Create(kSplash, "Zentrova Splash"); // first, and never answering: the full wait
+    application->Create("SunAwtFrame", "Zentrova Frame");
+    SetResponseState(0);
+    ASSERT_TRUE(driver::Click(launcher_->form(), "Find windows"));
+    ASSERT_TRUE(launcher_->WaitLogLine("No Answer : \"SunAwtFrame\" \"Zentrova Frame\"", 30000));
+    ASSERT_TRUE(launcher_->WaitLogLine("Window : \"TForm1\" \"Please Wait....\"", 10000));
+    SetResponseState(1);
+    const size_t firstSearch = launcher_->Log().size();
+    ASSERT_TRUE(driver::Click(launcher_->form(), "Find windows"));
+    std::vector<std::string> log;
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            log = launcher_->Log();
+            log.erase(log.begin(), log.begin() + static_cast<long>(std::min(firstSearch, log.size())));
+            return Count(log, "Window : \"TForm1\"") == 1;
+        },
+        20000, 100));
+    EXPECT_EQ(1, Count(log, "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\""));
+    EXPECT_EQ(0, Count(log, std::string("Window : \"") + kSplash)) << "barred after its full wait";
+}
+
+// The bounded wait is a full one: a wake-up, 300 ms, then ten more a second apart.
+TEST_F(Search, AWindowThatNeverAnswersHoldsTheSearchForTenSeconds) {
+    auto application = RuntimeWindowHost();
+    application->Create("SunAwtFrame", "Silent");
+    SetResponseState(0);
+    const DWORD started = GetTickCount();
+    ASSERT_TRUE(driver::Click(launcher_->form(), "Find windows"));
+    ASSERT_TRUE(launcher_->WaitLogLine("No Answer : \"SunAwtFrame\" \"Silent\"", 30000));
+    const DWORD held = GetTickCount() - started;
+    EXPECT_GE(held, 10000u);
+    EXPECT_LT(held, 15000u);
+}
+
 class SearchWhileWaiting : public Search {
 protected:
     void SetUp() override {
@@ -182,7 +248,8 @@ protected:
 };
 
 TEST_F(SearchWhileWaiting, AWindowThatNeverAnswersIsGivenUpAndNotHandedOverAgain) {
-    host_.Create("SunAwtFrame", "Foreign Java");
+    auto application = RuntimeWindowHost();
+    application->Create("SunAwtFrame", "Foreign Java");
     // The timer's quiet searches find it; the first hand-over gives up after ten more wake-ups.
     ASSERT_TRUE(launcher_->WaitLogLine("No Answer : \"SunAwtFrame\" \"Foreign Java\"", 30000));
     auto log = launcher_->Log();

@@ -45,10 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, RegistryTable,
     ::testing::Values(
         RegistryCase{"SzAndExpandSzUnexpanded",
-                     {Sz("JavaHome", kJreHome), ExpandSz("RuntimeLib", "%JAVA_HOME%\\bin\\client\\jvm.dll"),
+                     {Sz("JavaHome", kJreHome), ExpandSz("RuntimeLib", "%SystemRoot%\\bin\\client\\jvm.dll"),
                       Sz("MicroVersion", "2")},
                      {},
-                     {{"JavaHome", kJreHome}, {"RuntimeLib", "%JAVA_HOME%\\bin\\client\\jvm.dll"}, {"MicroVersion", "2"}},
+                     {{"JavaHome", kJreHome}, {"RuntimeLib", "%SystemRoot%\\bin\\client\\jvm.dll"}, {"MicroVersion", "2"}},
                      kJreHome},
         RegistryCase{"OnlyTheOlderKey", {}, {Sz("JavaHome", kJreHome)}, {{"JavaHome", kJreHome}}, kJreHome},
         RegistryCase{"NewerKeyWins",

@@ -1,5 +1,9 @@
 #include "WindowHost.h"
 
+#include <gtest/gtest.h>
+
+#include "Driver.h"
+
 namespace e2e {
 
 namespace {
@@ -7,6 +11,7 @@ constexpr UINT kCreate = WM_APP + 7;
 struct CreateRequest {
     std::string className;
     std::string title;
+    int showCommand;
     std::vector<HWND>* windows;
     std::vector<std::string>* classes;
     HWND result = nullptr;
@@ -21,9 +26,12 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         wc.lpszClassName = r->className.c_str();
         // A class registered earlier is reused; one registered here goes with the host.
         if (RegisterClassA(&wc)) r->classes->push_back(r->className);
-        r->result = CreateWindowExA(0, r->className.c_str(), r->title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200,
+        r->result = CreateWindowExA(0, r->className.c_str(), r->title.c_str(), WS_OVERLAPPEDWINDOW, 200,
                                     150, 320, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        if (r->result) r->windows->push_back(r->result);
+        if (r->result) {
+            r->windows->push_back(r->result);
+            ShowWindow(r->result, r->showCommand);
+        }
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -35,10 +43,44 @@ WindowHost::WindowHost() : ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
     WaitForSingleObject(ready_.get(), INFINITE);
 }
 
+WindowHost::WindowHost(const std::string& program) {
+    std::string commandLine = "\"" + program + "\" --window-host";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        ADD_FAILURE() << "CreateProcess " << program << " failed: " << GetLastError();
+        return;
+    }
+    CloseHandle(pi.hThread);
+    process_.reset(pi.hProcess);
+    pid_ = pi.dwProcessId;
+    const std::string title = std::to_string(pid_);
+    if (!driver::WaitUntil(
+            [&] { return (control_ = FindWindowExA(HWND_MESSAGE, nullptr, "TesmiroWindowHost", title.c_str())); },
+            20000))
+        ADD_FAILURE() << "the window host did not come up";
+}
+
 WindowHost::~WindowHost() {
     PostMessageA(control_, WM_CLOSE, 0, 0);
-    WaitForSingleObject(thread_.get(), INFINITE);
+    if (thread_) WaitForSingleObject(thread_.get(), INFINITE);
+    if (process_ && WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 5000);
+    }
 }
+
+LRESULT WindowHost::Request(const std::string& text) {
+    COPYDATASTRUCT data{};
+    data.cbData = static_cast<DWORD>(text.size());
+    data.lpData = const_cast<char*>(text.data());
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(control_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 20000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+void WindowHost::Hang(DWORD ms) { Request("hang\t" + std::to_string(ms)); }
 
 DWORD WINAPI WindowHost::ThreadMain(void* self) {
     static_cast<WindowHost*>(self)->Run();
@@ -66,8 +108,11 @@ void WindowHost::Run() {
     DestroyWindow(control_);
 }
 
-HWND WindowHost::Create(const std::string& className, const std::string& title) {
-    CreateRequest request{className, title, &windows_, &classes_};
+HWND WindowHost::Create(const std::string& className, const std::string& title, int showCommand) {
+    if (process_)
+        return reinterpret_cast<HWND>(static_cast<INT_PTR>(
+            Request("create\t" + className + "\t" + title + "\t" + std::to_string(showCommand))));
+    CreateRequest request{className, title, showCommand, &windows_, &classes_};
     SendMessageA(control_, kCreate, 0, reinterpret_cast<LPARAM>(&request));
     return request.result;
 }

@@ -1,0 +1,23 @@
+#include "LaunchClaim.h"
+
+namespace {
+// Session-local: each user session starts its own application.
+constexpr const char* kClaimName = "Local\\Tesmiro.ApplicationStart";
+} // namespace
+
+bool LaunchClaim::Take() {
+    if (held_) return true;
+    if (!mutex_) mutex_.reset(CreateMutexA(nullptr, FALSE, kClaimName));
+    // Without a claim object nothing can be coordinated: launch as before rather
+    // than never.
+    if (!mutex_) return true;
+    // The system lets go of a process's mutex when it ends, however it ends: a
+    // killed launcher's claim comes back abandoned, which is as good as free.
+    const DWORD state = WaitForSingleObject(mutex_.get(), 0);
+    held_ = state == WAIT_OBJECT_0 || state == WAIT_ABANDONED;
+    return held_;
+}
+
+LaunchClaim::~LaunchClaim() {
+    if (held_) ReleaseMutex(mutex_.get());
+}

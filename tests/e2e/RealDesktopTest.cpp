@@ -1,0 +1,263 @@
+// What a real desktop does that a quick look hides: a launcher that waits must
+// never look hung, users start it twice, and other Java programs are open.
+#include "Fixture.h"
+#include "WindowHost.h"
+
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+const char* kFrameLine = "xxxx Window : \"SunAwtFrame\" \"Zentrova\"";
+const char* kAnotherLauncher = "Application Starting: another launcher has started it";
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+    return static_cast<size_t>(std::find(lines.begin() + static_cast<long>(std::min(from, lines.size())), lines.end(),
+                                         line) -
+                               lines.begin());
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return IndexOf(lines, line) < lines.size();
+}
+
+// Watches windows from outside as the system does: hung once their thread has
+// retrieved no message for 5 s.
+struct HungWatch {
+    std::vector<HWND> windows;
+    bool seenHung = false;
+    void Look() {
+        for (HWND w : windows)
+            if (w && IsHungAppWindow(w)) seenHung = true;
+    }
+};
+
+// Invalidates a window and its children from outside, as an uncovering does,
+// and tells whether its thread has painted them again within timeoutMs.
+bool RepaintsAfterInvalidation(HWND window, int timeoutMs) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    auto pending = [](HWND w) {
+        RECT r;
+        return GetUpdateRect(w, &r, FALSE) != FALSE;
+    };
+    return driver::WaitUntil(
+        [&] {
+            if (pending(window)) return false;
+            for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (pending(child)) return false;
+            return true;
+        },
+        timeoutMs, 10);
+}
+
+class Responsive : public LauncherTest {};
+
+// The application answers 8 s after its first wake-up: the launcher goes on
+// retrieving its messages, and what the user or another program does meanwhile
+// takes effect after the hand-over.
+TEST_F(Responsive, AnEightSecondHandOverNeverLooksHungAndKeepsWhatArrivesForAfterwards) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}, {"AnswerDelayMs", 8000}});
+    // With the marker file the tick after the hand-over shows the warning, and the log stays readable.
+    WriteFileBytes(work_ + "\\abc.txt", "");
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+    HWND splash = driver::FindWindowOf(launcher->pid(), "TAboutBox");
+    ASSERT_TRUE(splash && IsWindowVisible(splash));
+
+    auto application = RuntimeWindowHost();
+    ASSERT_TRUE(application->Create("SunAwtFrame", "Zentrova"));
+    const DWORD started = GetTickCount();
+    ASSERT_TRUE(driver::Click(launcher->form(), "Find windows"));
+    ASSERT_TRUE(driver::WaitUntil([&] { return StandInDatagrams() > 0; }, 10000));
+
+    HungWatch watch{{launcher->form(), splash}};
+    bool sentDuringTheWait = false, repainted = false;
+    std::vector<std::string> log;
+    while (GetTickCount() - started < 30000) {
+        watch.Look();
+        log = launcher->Log();
+        if (Contains(log, kFrameLine)) break;
+        if (!sentDuringTheWait && GetTickCount() - started > 1000) {
+            sentDuringTheWait = true;
+            ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
+            driver::TickNoWait(launcher->form());
+            repainted = RepaintsAfterInvalidation(splash, 3000) && RepaintsAfterInvalidation(launcher->form(), 3000);
+        }
+        Sleep(100);
+    }
+    const DWORD waited = GetTickCount() - started;
+    ASSERT_TRUE(Contains(log, kFrameLine)) << ::testing::PrintToString(log);
+    EXPECT_GE(waited, 8000u);
+    EXPECT_FALSE(watch.seenHung) << "judged hung during the wait";
+    EXPECT_TRUE(sentDuringTheWait);
+    EXPECT_TRUE(repainted) << "the splash and the launcher window repaint while the launcher waits";
+    // No tick ran inside the search: its warning comes only now, after the click's wake-up.
+    const size_t frameLine = IndexOf(log, kFrameLine);
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd) << "the tick sent during the wait runs after it";
+    log = launcher->Log();
+    size_t clickSend = log.size();
+    for (size_t i = frameLine + 1; i < log.size(); ++i)
+        if (log[i].rfind("Sending UDP :", 0) == 0) clickSend = i;
+    EXPECT_LT(clickSend, log.size()) << "the click during the wait sends after the hand-over's line";
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), std::string(kFrameLine))) << "one search, no nested one";
+    driver::Dismiss(box);
+}
+
+// A window of the application's runtime that never answers, there before the
+// launcher: the start sequence's search shows the splash after a second of waiting.
+TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLooksHung) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    auto application = RuntimeWindowHost();
+    ASSERT_TRUE(application->Create("SunAwtFrame", "Zentrova"));
+    auto launcher = Start();
+    HWND form = nullptr;
+    // The window exists from the program's start, hidden until the start sequence ends.
+    ASSERT_TRUE(driver::WaitUntil([&] { return (form = driver::FindWindowOf(launcher->pid(), "TForm1")); }, 20000, 5));
+    const DWORD created = GetTickCount();
+    HWND splash = nullptr;
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            splash = driver::FindWindowOf(launcher->pid(), "TAboutBox");
+            return splash && IsWindowVisible(splash);
+        },
+        20000, 10));
+    const DWORD splashAfter = GetTickCount() - created;
+    // A second of waiting, and room for the 32-bit build's start sequence under emulation.
+    EXPECT_LT(splashAfter, 1500u);
+    EXPECT_GE(splashAfter, 900u) << "shown once the hand-over has waited a second, not before";
+    HungWatch watch{{form, splash}};
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            watch.Look();
+            return JobProcesses().size() > 1;
+        },
+        30000, 200))
+        << "launched after the wait";
+    EXPECT_FALSE(watch.seenHung);
+    ASSERT_TRUE(launcher->WaitReady());
+    auto log = launcher->Log();
+    EXPECT_TRUE(Contains(log, "No Answer : \"SunAwtFrame\" \"Zentrova\""));
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+    const auto windows = driver::TopLevelWindows();
+    EXPECT_EQ(1, std::count_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) {
+        return w.pid == launcher->pid() && w.className == "TAboutBox";
+    })) << "the first tick shows no second splash";
+}
+
+class StartedTwice : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        RegisterFakeRuntime();
+        // The application comes up only when the test says so.
+        StandInSettings({{"SplashDelayMs", -1}});
+    }
+    int Launches() const {
+        const auto images = JobProcesses();
+        return static_cast<int>(std::count_if(images.begin(), images.end(), [](const std::string& image) {
+            return image.size() >= 9 && lstrcmpiA(image.c_str() + image.size() - 9, "javaw.exe") == 0;
+        }));
+    }
+};
+
+TEST_F(StartedTwice, ASecondLauncherWaitsForTheFirstOnesApplicationAndBothEnd) {
+    auto first = Start();
+    Sleep(1000); // a second click on a slow machine
+    auto second = Start("tesmiro-system.exe");
+    ASSERT_TRUE(first->WaitReady());
+    ASSERT_TRUE(second->WaitReady());
+    EXPECT_EQ(1, Launches());
+    auto log = second->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(kAnotherLauncher, log.back());
+    EXPECT_FALSE(Contains(log, "ExecuteFile " + std::string(kJre) +
+                                   "\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
+                                   "kardven.r3n.zentrova.application.Application  (in " + kDist + ")"));
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(second->pid(), "TAboutBox"); }, 5000))
+        << "the second waits as usual, splash included";
+    ShowStandInSplash();
+    // Long before tick 101 (50 s).
+    EXPECT_TRUE(first->WaitExit(20000));
+    EXPECT_TRUE(second->WaitExit(20000));
+    EXPECT_EQ(1u, StandInStarts().size());
+}
+
+TEST_F(StartedTwice, FiveLaunchersStartedAtOnceLaunchOnce) {
+    std::vector<std::unique_ptr<Launcher>> launchers;
+    for (int i = 0; i < 5; ++i) launchers.push_back(Start(i % 2 ? "tesmiro-system.exe" : "tesmiro-setup.exe"));
+    int launched = 0, waiting = 0;
+    for (auto& l : launchers) {
+        ASSERT_TRUE(l->WaitReady(60000));
+        const auto log = l->Log();
+        ASSERT_FALSE(log.empty());
+        if (log.back() == kAnotherLauncher) ++waiting;
+        else if (log.back().rfind("ExecuteFile ", 0) == 0) ++launched;
+    }
+    EXPECT_EQ(1, launched);
+    EXPECT_EQ(4, waiting);
+    EXPECT_EQ(1, Launches());
+}
+
+TEST_F(StartedTwice, AKilledLauncherLeavesNoClaimBehind) {
+    auto first = Start();
+    ASSERT_TRUE(first->WaitReady());
+    ASSERT_EQ(1, Launches());
+    // One that waits keeps the claim's object alive: the kill leaves it abandoned.
+    auto waiting = Start();
+    ASSERT_TRUE(waiting->WaitReady());
+    ASSERT_EQ(kAnotherLauncher, waiting->Log().back());
+    first->Terminate();
+    auto next = Start();
+    ASSERT_TRUE(next->WaitReady());
+    const auto log = next->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(0u, log.back().rfind("ExecuteFile ", 0)) << log.back();
+    EXPECT_EQ(2, Launches());
+}
+
+class OtherJavaPrograms : public LauncherTest {};
+
+// IDEs and business tools written in Java show windows of the same classes.
+TEST_F(OtherJavaPrograms, AreNeitherWokenNorWaitedForNorRaisedButListed) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    WindowHost other;
+    const std::vector<HWND> windows = {other.Create("SunAwtFrame", "Other Java A"),
+                                       other.Create("java.awt.Frame", "Other Java B"),
+                                       other.Create("SunAwtDialog", "Other Java Dialog")};
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto log = launcher->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(0u, log.back().rfind("ExecuteFile ", 0)) << "launched at once, with no wait";
+    for (const std::string& line : log) {
+        EXPECT_NE(0u, line.rfind("Sending UDP :", 0)) << line;
+        EXPECT_NE(0u, line.rfind("No Answer", 0)) << line;
+    }
+    // The timer's quiet searches pass them by as well.
+    {
+        LauncherTicksHeld held;
+        ASSERT_TRUE(held.ok());
+        ASSERT_TRUE(driver::Tick(launcher->form(), 3));
+        ASSERT_TRUE(driver::Click(launcher->form(), "Find windows"));
+        ASSERT_TRUE(launcher->WaitLogLine("Window : \"TForm1\" \"Please Wait....\"", 20000));
+        log = launcher->Log();
+        EXPECT_EQ(0, StandInDatagrams());
+        for (const std::string& line : log) EXPECT_NE(0u, line.rfind("Sending UDP :", 0)) << line;
+        EXPECT_TRUE(Contains(log, "Window : \"SunAwtFrame\" \"Other Java A\""));
+        EXPECT_TRUE(Contains(log, "Window : \"java.awt.Frame\" \"Other Java B\""));
+        EXPECT_TRUE(Contains(log, "Window : \"SunAwtDialog\" \"Other Java Dialog\""));
+        EXPECT_EQ(windows.end(), std::find(windows.begin(), windows.end(), GetForegroundWindow()));
+    }
+}
+
+} // namespace
+} // namespace e2e
