@@ -22,7 +22,29 @@ std::vector<wchar_t> Utf16FromAnsi(const std::string& text) {
     return wide;
 }
 
+std::string Hex8(unsigned long value) {
+    const char* digits = "0123456789ABCDEF";
+    std::string hex(8, '0');
+    for (int i = 7; i >= 0; --i, value >>= 4) hex[static_cast<size_t>(i)] = digits[value & 0xF];
+    return hex;
+}
+
+std::string CurrentFolder() {
+    char folder[MAX_PATH * 4] = "";
+    const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+    std::string text = n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
+    if (!text.empty() && text.back() != '\\') text += '\\';
+    return text;
+}
+
 } // namespace
+
+std::string ShortcutNotSavedLine(const std::string& linkName, const std::string& folder, long status) {
+    std::string reason = vcl::SystemMessageText(static_cast<unsigned long>(status));
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    return linkName + " not saved in " + folder + ": " + reason + " (0x" + Hex8(static_cast<unsigned long>(status)) +
+           ")";
+}
 
 void TForm1::CreateShortCut(const std::string& LinkName, const std::string& Target, const std::string& Arguments,
                             const std::string& WorkingDirectory, int ShowCommand, const std::string& IconPath,
@@ -37,17 +59,20 @@ void TForm1::CreateShortCut(const std::string& LinkName, const std::string& Targ
         FAILED(object->QueryInterface(IID_IPersistFile, file.putVoid())))
         throw vcl::EIntfCastError("Interface not supported");
 
-    // The shell reports on each property and save; none of them is examined.
+    // The shell reports on each property; none of them is examined. A save that
+    // fails is logged and the start goes on: the shortcuts are a convenience.
     link->SetPath(Target.c_str());
     link->SetArguments(Arguments.c_str());
     link->SetWorkingDirectory(WorkingDirectory.c_str());
     link->SetShowCmd(ShowCommand);
     link->SetIconLocation(IconPath.c_str(), IconIndex);
-    file->Save(Utf16FromAnsi(LinkName).data(), FALSE);
+    hr = file->Save(Utf16FromAnsi(LinkName).data(), FALSE);
+    if (FAILED(hr)) Memo1->Add(ShortcutNotSavedLine(LinkName, CurrentFolder(), hr));
 
     vcl::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
     const std::string desktop = explorer.ReadString("Shell Folders", "Desktop", "");
     // Without a desktop folder the path would name the current drive's root.
     if (desktop.empty()) return;
-    file->Save(Utf16FromAnsi(desktop + "\\" + LinkName).data(), FALSE);
+    hr = file->Save(Utf16FromAnsi(desktop + "\\" + LinkName).data(), FALSE);
+    if (FAILED(hr)) Memo1->Add(ShortcutNotSavedLine(LinkName, desktop + "\\", hr));
 }

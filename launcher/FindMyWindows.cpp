@@ -162,6 +162,7 @@ void TForm1::HandOver(HWND window, const char* lineStart, const std::string& cla
         ++extraPolls;
     }
     AppFound = true;
+    handOverTick_ = TickCount;
     Memo1->Add(lineStart + className + "\" \"" + title + "\"");
     // A hidden window stays hidden. The calls are asynchronous, so a hung
     // application cannot hold the launcher; the system may refuse to restore,

@@ -19,6 +19,7 @@ constexpr const char* kNoRuntimeMessage =
     "Error opening key to Java runtime\r!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!";
 constexpr const char* kNoRuntimeLine =
     "Error opening key to Java runtime!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!";
+constexpr const char* kEmptyJavaHome = "Application Not Started: JavaHome is empty";
 constexpr const char* kMarkerFile = "abc.txt";
 constexpr const char* kKeepOpenWarning = "I am not closing automatically because file \"abc.txt\" exists";
 

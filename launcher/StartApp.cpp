@@ -11,7 +11,9 @@
 
 void TForm1::StartApp() {
     AppFound = false;
+    nothingLaunched_ = false;
     Memo1->Clear();
+    bool runtimeMissingShown = false;
     {
         // Read-only and in the 32-bit view: a standard user may read the runtime
         // keys, and both builds find the runtime where a 32-bit runtime registers.
@@ -27,6 +29,7 @@ void TForm1::StartApp() {
             SetWindowState(vcl::TWindowState::wsNormal);
             vcl::ShowMessage(texts::kNoRuntimeMessage);
             Memo1->Add(texts::kNoRuntimeLine);
+            runtimeMissingShown = true;
         }
     }
 
@@ -40,7 +43,10 @@ void TForm1::StartApp() {
     Memo1->Add("Application Path =" + D);
     if (JavaHome.empty()) {
         // "\bin\javaw.exe" would start whatever sits at that path on the current drive.
-        Memo1->Add("Application Not Started: JavaHome is empty");
+        // The user has been told already when the runtime key itself is missing.
+        if (runtimeMissingShown) Memo1->Add(texts::kEmptyJavaHome);
+        else ReportNotStarted(texts::kEmptyJavaHome);
+        nothingLaunched_ = true;
         return;
     }
     // Started twice while the application comes up (a double click on a slow
@@ -62,8 +68,14 @@ void TForm1::StartApp() {
     }
     const auto result = reinterpret_cast<INT_PTR>(ExecuteFile(JavaHome + texts::kJavaw, texts::LaunchParams(), D, 1));
     if (result <= 32) {
-        const std::string failure = LaunchFailureText(static_cast<int>(result));
-        vcl::ShowMessage(failure);
-        Memo1->Add(failure);
+        ReportNotStarted(LaunchFailureText(static_cast<int>(result)));
+        nothingLaunched_ = true;
     }
+}
+
+void TForm1::ReportNotStarted(const std::string& text) {
+    // Like the missing-runtime box: a minimised launcher comes back first.
+    SetWindowState(vcl::TWindowState::wsNormal);
+    vcl::ShowMessage(text);
+    Memo1->Add(text);
 }

@@ -32,6 +32,7 @@ TForm1::TForm1() {
     Memo1 = std::make_unique<vcl::TMemo>(
         CreateChild("EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE, 8, 200, 593, 273, kMemo1));
+    Memo1->OnAdd = [this](const std::string& line) { diagnosis_.Line(line); };
     Button3 = CreateChild("BUTTON", "Send", BS_PUSHBUTTON | WS_TABSTOP, 0, 308, 6, 75, 25, kButton3);
 
     OnClick(kLabel1, [this] { Label1Click(); });
@@ -80,11 +81,16 @@ void TForm1::FormShow() {
 
 void TForm1::Timer1Timer() {
     ++TickCount;
-    if (AppFound || TickCount > kTickLimit) {
+    if (AppFound || TickCount > kTickLimit || nothingLaunched_) {
+        const std::string why = AppFound ? "handed over at tick " + std::to_string(handOverTick_)
+                                : nothingLaunched_ ? std::string("nothing launched")
+                                                   : "tick " + std::to_string(TickCount);
         if (MarkerFileExists()) {
             Timer1->SetEnabled(false);
+            diagnosis_.Line("End: " + why + ", kept open with " + texts::kMarkerFile);
             vcl::MessageDlgWarning(texts::kKeepOpenWarning);
         } else {
+            diagnosis_.Line("End: " + why + ", closed");
             Close();
         }
         return;
@@ -100,7 +106,10 @@ void TForm1::ShowSplashOnce() {
     SplashShown = true;
 }
 
-void TForm1::Label1Click() { Close(); }
+void TForm1::Label1Click() {
+    diagnosis_.Line("End: closed with \"close\"");
+    Close();
+}
 
 void TForm1::Button1Click() { FindMyWindows(true); }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "DiagnosisFile.h"
 #include "Form.h"
 #include "LaunchClaim.h"
 #include "Memo.h"
@@ -51,6 +52,9 @@ public:
     TAboutBox* SplashBox = nullptr;
 
 private:
+    // Declared first: it records from the first log line to the last.
+    DiagnosisFile diagnosis_;
+
     void DoShow() override;
     void Paint(HDC dc) override;
     HBRUSH ControlColor(HDC dc, HWND control) override;
@@ -65,10 +69,19 @@ private:
     // Set for the rest of a search once one of its windows went unanswered.
     bool quickGiveUp_ = false;
     LaunchClaim launchClaim_;
+    // Set by a start sequence that neither found the application nor launched it:
+    // the next tick ends the wait, with no splash and no search.
+    bool nothingLaunched_ = false;
+    // The tick whose search handed the application over (0: the start sequence's).
+    int handOverTick_ = 0;
+    // Restores the window, shows the box, and logs the same text.
+    void ReportNotStarted(const std::string& text);
 };
 
 extern TForm1* Form1;
 
+// The log line for a shortcut the shell could not save in folder.
+std::string ShortcutNotSavedLine(const std::string& linkName, const std::string& folder, long status);
 // True when the current directory holds a file (not a directory) "abc.txt".
 bool MarkerFileExists();
 // The directory of the launcher's executable, up to and including its last backslash or colon.

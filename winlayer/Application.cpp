@@ -97,6 +97,13 @@ const std::string& TApplication::Title() const {
     return title_;
 }
 
+std::string ApplicationTitleFromPath(const std::string& exePath) {
+    std::string name = ApplicationTitleStem(exePath);
+    // The system's rules for the ANSI code page: accented capitals too, not only A to Z.
+    if (name.size() > 1) CharLowerBuffA(&name[1], static_cast<DWORD>(name.size() - 1));
+    return name;
+}
+
 HWND TApplication::MainWindow() const { return mainForm_ ? mainForm_->Handle() : nullptr; }
 
 } // namespace vcl

@@ -61,6 +61,10 @@ private:
 
 TApplication& Application();
 
+// The application's title: the executable's file name without directory, cut at
+// its first full stop, every character after the first in lower case.
+std::string ApplicationTitleFromPath(const std::string& exePath);
+
 // Runs a handler; an error it raises is shown by the default exception display.
 template <typename Fn>
 void Guarded(Fn&& fn) noexcept {

@@ -4,9 +4,10 @@
 
 namespace vcl {
 
-// The application's title: the executable's file name without directory, cut at
-// its first full stop, every character after the first in lower case.
-std::string ApplicationTitleFromPath(const std::string& exePath);
+// The executable's file name without directory, cut at its first full stop: the
+// application's title before its letters after the first are lowered (which
+// needs the system's rules for the code page: Application().Title()).
+std::string ApplicationTitleStem(const std::string& exePath);
 
 // The shown message: a full stop is added unless the last character is a full
 // stop or sorts before it.

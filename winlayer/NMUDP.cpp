@@ -40,8 +40,13 @@ void TNMUDP::SetLocalPort(int port) {
     // should reach the socket (nor raise a firewall prompt).
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     local.sin_port = htons(static_cast<u_short>(port));
-    // Another socket may hold the port; sends then leave from a port the system picks.
-    bind(s.get(), reinterpret_cast<sockaddr*>(&local), sizeof local);
+    // Another socket may hold the port: sends then leave from a loopback port the
+    // system picks, bound here, never by the first send on every address. A
+    // socket that cannot bind even so still sends, as before, and is not reported.
+    if (bind(s.get(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        local.sin_port = 0;
+        bind(s.get(), reinterpret_cast<sockaddr*>(&local), sizeof local);
+    }
     WSAAsyncSelect(s.get(), owner_.Handle(), notifyMessage_, FD_READ);
     socket_ = std::move(s);
 }

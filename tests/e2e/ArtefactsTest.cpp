@@ -32,6 +32,34 @@ protected:
     std::string Here(const char* name) const { return work_ + "\\" + name; }
 };
 
+// The system's words for a status, as a log line gives them: line end and final full stop removed.
+std::string Reason(unsigned long status) {
+    char* text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   status, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = text ? text : "";
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    return reason;
+}
+
+// "<link> not saved in <folder>: <reason> (0x<status>)", with the reason the
+// system gives for the status the line names.
+void ExpectNotSavedLine(const std::string& line, const std::string& link, const std::string& folder) {
+    const std::string start = link + " not saved in " + folder + ": ";
+    ASSERT_EQ(0u, line.rfind(start, 0)) << line;
+    const size_t open = line.rfind(" (0x");
+    ASSERT_NE(std::string::npos, open) << line;
+    ASSERT_EQ(open + 4 + 8 + 1, line.size()) << line;
+    const std::string hex = line.substr(open + 4, 8);
+    EXPECT_EQ(std::string::npos, hex.find_first_not_of("0123456789ABCDEF")) << line;
+    const unsigned long status = std::stoul(hex, nullptr, 16);
+    EXPECT_TRUE(status & 0x80000000u) << "a failure status: " << line;
+    EXPECT_EQ(Reason(status), line.substr(start.size(), open - start.size())) << line;
+}
+
 class ArtefactsByBuild : public Artefacts, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ArtefactsByBuild, BothShortcutsTwiceAndTheScriptWithTheSameContentInEveryBuild) {
@@ -79,8 +107,14 @@ TEST_P(UnwritableScript, IsLoggedAndTheApplicationStartsWithoutABox) {
     ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "launched all the same";
     EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd) << "no box";
     const auto log = launcher->Log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(0u, log[log.size() - 2].rfind("ExecuteFile ", 0));
+    // Shortcuts that cannot be saved in the current folder are named, in the order of the saves.
+    const size_t unsaved = obstacle == Obstacle::currentFolderReadOnly ? 2 : 0;
+    ASSERT_GE(log.size(), 2u + unsaved);
+    EXPECT_EQ(0u, log[log.size() - 2 - unsaved].rfind("ExecuteFile ", 0));
+    if (unsaved) {
+        ExpectNotSavedLine(log[log.size() - 3], "Configuration.lnk", work_ + "\\");
+        ExpectNotSavedLine(log[log.size() - 2], "Zentrova.lnk", work_ + "\\");
+    }
     EXPECT_EQ("tesmiro.bat not written: File access denied", log.back());
 
     for (const char* name : {"Configuration.lnk", "Zentrova.lnk"}) {

@@ -23,8 +23,19 @@ TEST_P(RegistryTable, LogsEveryValueOfTheOpenedKeyAndItsJavaHome) {
     const RegistryCase& c = GetParam();
     if (!c.key14.empty()) WriteRuntimeKey(kKey14, c.key14);
     if (!c.key13.empty()) WriteRuntimeKey(kKey13, c.key13);
+    // A start that launched nothing ends on the first tick: the log is read before.
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
+    if (c.javaHome.empty()) {
+        driver::MessageBoxInfo box = launcher->WaitMessageBox();
+        EXPECT_EQ("Application Not Started: JavaHome is empty", box.text);
+        EXPECT_EQ("tesmiro-setup", box.caption);
+        driver::Dismiss(box);
+        ASSERT_TRUE(launcher->WaitNoMessageBox());
+        ASSERT_TRUE(launcher->WaitLogLine("Application Not Started: JavaHome is empty", 5000));
+    }
 
     std::vector<std::string> expected;
     for (const std::string& name : EnumerateValueNames(c.key14.empty() ? kKey13 : kKey14))
@@ -78,6 +89,8 @@ TEST_F(LauncherTest, WaitReadyIsFalseForALauncherThatHasEnded) {
 }
 
 TEST_F(LauncherTest, NoRuntimeShowsTwoLineMessageThenLogsAndLaunchesNothing) {
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto launcher = Start();
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd);
@@ -102,6 +115,8 @@ TEST_F(LauncherTest, RuntimeFolderWithoutItsProgramsIsReportedInABoxAndTheLog) {
     const std::string gone = std::string(kRoot) + "\\removed-runtime";
     CreateDirectoryA(gone.c_str(), nullptr);
     WriteRuntimeKey(kKey14, {Sz("JavaHome", gone)});
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto launcher = Start();
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd);
@@ -123,6 +138,94 @@ TEST_F(LauncherTest, RuntimeFolderWithoutItsProgramsIsReportedInABoxAndTheLog) {
     ASSERT_TRUE(launcher->WaitLogLine(expected, 10000));
     EXPECT_EQ(expected, launcher->Log().back());
     EXPECT_TRUE(StandInStarts().empty());
+}
+
+// A start that launched nothing: the user has been told in a box, so the launcher
+// does not go on to show "loading..." for 50 s: the next tick ends the wait.
+enum class NotStarted { noRuntimeKey, emptyJavaHome, refusedLaunch };
+struct NothingLaunchedCase {
+    const char* name;
+    NotStarted why;
+    bool marker;
+};
+class NothingLaunched : public LauncherTest, public ::testing::WithParamInterface<NothingLaunchedCase> {};
+
+TEST_P(NothingLaunched, OneBoxThenTheWaitEndsWithoutASplash) {
+    const NothingLaunchedCase& c = GetParam();
+    std::string text;
+    if (c.why == NotStarted::noRuntimeKey) {
+        text = "Error opening key to Java runtime\r!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!";
+    } else if (c.why == NotStarted::emptyJavaHome) {
+        WriteRuntimeKey(kKey14, {Sz("JavaHome", "")});
+        text = "Application Not Started: JavaHome is empty";
+    } else {
+        WriteRuntimeKey(kKey14, {Sz("JavaHome", std::string(kRoot) + "\\removed-runtime")});
+        text = "Application Not Started: ";
+    }
+    if (c.marker) WriteFileBytes(work_ + "\\abc.txt", "");
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_EQ(0u, box.text.rfind(text, 0)) << box.text;
+    EXPECT_EQ("tesmiro-setup", box.caption);
+    driver::Dismiss(box);
+    const DWORD dismissed = GetTickCount();
+    bool splash = false;
+    if (c.marker) {
+        driver::MessageBoxInfo warning;
+        ASSERT_TRUE(driver::WaitUntil(
+            [&] {
+                splash = splash || driver::FindWindowOf(launcher->pid(), "TAboutBox");
+                warning = driver::FindMessageBox(launcher->pid());
+                return warning.hwnd && warning.caption == "Warning";
+            },
+            5000))
+            << "no second box: the keep-open warning comes next";
+        EXPECT_EQ("I am not closing automatically because file \"abc.txt\" exists", warning.text);
+        driver::Dismiss(warning);
+        ASSERT_TRUE(launcher->WaitNoMessageBox());
+        EXPECT_TRUE(launcher->Running()) << "kept open";
+    } else {
+        // Gone, or ended already.
+        launcher->WaitNoMessageBox();
+        ASSERT_TRUE(driver::WaitUntil(
+            [&] {
+                splash = splash || driver::FindWindowOf(launcher->pid(), "TAboutBox");
+                const driver::MessageBoxInfo other = driver::FindMessageBox(launcher->pid());
+                EXPECT_FALSE(other.hwnd) << "a second box: " << other.text;
+                return !launcher->Running();
+            },
+            5000, 10));
+        EXPECT_LT(GetTickCount() - dismissed, 2500u) << "ends about 2 s after the box at most";
+    }
+    EXPECT_FALSE(splash) << "no \"loading...\" after the user was told nothing started";
+    EXPECT_TRUE(StandInStarts().empty());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Ends, NothingLaunched,
+    ::testing::Values(NothingLaunchedCase{"NoRuntimeKey", NotStarted::noRuntimeKey, false},
+                      NothingLaunchedCase{"EmptyJavaHome", NotStarted::emptyJavaHome, false},
+                      NothingLaunchedCase{"RefusedLaunch", NotStarted::refusedLaunch, false},
+                      NothingLaunchedCase{"NoRuntimeKeyWithMarker", NotStarted::noRuntimeKey, true},
+                      NothingLaunchedCase{"EmptyJavaHomeWithMarker", NotStarted::emptyJavaHome, true},
+                      NothingLaunchedCase{"RefusedLaunchWithMarker", NotStarted::refusedLaunch, true}),
+    [](const ::testing::TestParamInfo<NothingLaunchedCase>& info) { return std::string(info.param.name); });
+
+// Like the missing-runtime box, the box of a refused launch comes with the window restored.
+TEST_F(LauncherTest, TheRefusedLaunchsBoxRestoresTheMinimisedWindowFirst) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(IsIconic(launcher->form()));
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", std::string(kRoot) + "\\removed-runtime")});
+    ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_FALSE(IsIconic(launcher->form())) << "restored before the box";
+    driver::Dismiss(box);
 }
 
 TEST_F(LauncherTest, WrongValueTypeShowsRegistryErrorAndKeepsLauncherOpen) {
@@ -178,23 +281,41 @@ INSTANTIATE_TEST_SUITE_P(Builds, LaunchByBuild,
                              return std::string(info.param.mode);
                          });
 
-TEST_F(LauncherTest, LongJavaHomeIsHandedToTheShellWhole) {
-    // 165 characters: the program path is 179 long; nothing may be cut at any length.
-    std::string home = kJre;
-    while (home.size() < 165) {
-        home += "\\" + std::string(std::min<size_t>(40, 164 - home.size()), 'j');
-        CreateDirectoryA(home.c_str(), nullptr);
-    }
-    ASSERT_EQ(165u, home.size());
+// Paths and command lines well over the 180 characters the first design allowed:
+// nothing may be cut at any length.
+TEST_F(LauncherTest, LongRuntimeAndLauncherPathsAreHandedOnWhole) {
+    auto deepFolder = [](std::string folder, size_t length, char fill) {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        while (folder.size() < length) {
+            folder += "\\" + std::string(std::min<size_t>(40, length - folder.size() - 1), fill);
+            CreateDirectoryA(folder.c_str(), nullptr);
+        }
+        return folder;
+    };
+    const std::string home = deepFolder(kJre, 200, 'j');
     CreateDirectoryA((home + "\\bin").c_str(), nullptr);
     for (const char* f : {"javaw.exe", "Kestrum.dll", "standin.ini"})
         ASSERT_TRUE(CopyFileA((std::string(kJre) + "\\bin\\" + f).c_str(), (home + "\\bin\\" + f).c_str(), FALSE));
+    const std::string launcherFolder = deepFolder(std::string(kRoot) + "\\long-install", 190, 'l') + "\\";
+    for (const char* f : {"tesmiro-setup.exe", "Kestrum.dll"})
+        ASSERT_TRUE(CopyFileA((std::string(kDist) + f).c_str(), (launcherFolder + f).c_str(), FALSE));
     WriteRuntimeKey(kKey14, {Sz("JavaHome", home)});
     javaHome_ = home;
-    auto launcher = Start();
+    // Started by its full path, from the long folder.
+    auto launcher = Start("..\\" + launcherFolder.substr(std::string(kRoot).size() + 1) + "tesmiro-setup.exe");
     ASSERT_TRUE(launcher->WaitReady());
     ASSERT_TRUE(WaitStandInStarts(1, 20000));
-    EXPECT_EQ("\"" + home + "\\bin\\javaw.exe\" " + kMain + " ShowSetup", StandInStarts()[0].commandLine);
+    const StandInStart started = StandInStarts()[0];
+    const std::string commandLine = "\"" + home + "\\bin\\javaw.exe\" " + kMain + " ShowSetup";
+    EXPECT_GT(commandLine.size(), 180u);
+    EXPECT_EQ(commandLine, started.commandLine);
+    EXPECT_GT(launcherFolder.size(), 180u);
+    EXPECT_EQ(launcherFolder.substr(0, launcherFolder.size() - 1), started.directory) << "started in the launcher's folder";
+    const auto log = launcher->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ("ExecuteFile " + home + "\\bin\\javaw.exe " + kMain + "  (in " + launcherFolder + ")", log.back());
+    const std::string script = "\"" + home + "\\bin\\java.exe\" " + kMain + " ShowSetup\r\n";
+    EXPECT_EQ(script, ReadFileBytes(work_ + "\\tesmiro.bat"));
 }
 
 TEST_F(LauncherTest, StartFromRegistryRunsTheSequenceAgain) {

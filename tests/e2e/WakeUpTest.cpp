@@ -84,8 +84,11 @@ std::vector<std::string> UdpAddressesOnPort(int port) {
 class WakeUp : public LauncherTest {
 protected:
     // A runtime home without programs: nothing else binds port 61000. The failed
-    // launch is reported in a box, dismissed here.
+    // launch is reported in a box, dismissed here; the launcher's own ticks are
+    // held, since a start that launched nothing ends on its first tick.
     std::unique_ptr<Launcher> StartWithoutApplication() {
+        if (!held_) held_ = std::make_unique<LauncherTicksHeld>();
+        EXPECT_TRUE(held_->ok());
         WriteRuntimeKey(kKey14, {Sz("JavaHome", std::string(kRoot) + "\\no-runtime")});
         auto launcher = Start();
         driver::MessageBoxInfo box = launcher->WaitMessageBox();
@@ -95,6 +98,7 @@ protected:
         EXPECT_TRUE(launcher->WaitLogLine("Application Not Started: ", 10000, true));
         return launcher;
     }
+    std::unique_ptr<LauncherTicksHeld> held_;
     static std::string LastSend(const std::vector<std::string>& log) {
         for (auto it = log.rbegin(); it != log.rend(); ++it)
             if (it->rfind("Sending UDP :", 0) == 0) return it->substr(13);
@@ -165,6 +169,8 @@ TEST_F(WakeUp, DatagramsStillLeaveWhenAnotherSocketHoldsPort61001) {
     ASSERT_TRUE(listener.Receive(a));
     ASSERT_TRUE(listener.Receive(b));
     EXPECT_NE(61001, a.sourcePort);
+    EXPECT_EQ(std::vector<std::string>{"127.0.0.1"}, UdpAddressesOnPort(a.sourcePort))
+        << "the replacement is bound to loopback, not by its first send to every address";
     EXPECT_EQ(a.payload, b.payload);
     EXPECT_TRUE(launcher->WaitLogLine("Sending UDP :" + a.payload, 5000));
 }

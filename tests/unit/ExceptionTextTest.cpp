@@ -4,11 +4,12 @@
 
 namespace {
 
-TEST(ApplicationTitle, FileNameCutAtFirstFullStopRestLowerCase) {
-    EXPECT_EQ("tesmiro-setup", vcl::ApplicationTitleFromPath("C:\\Program Files\\Tesmiro\\tesmiro-setup.exe"));
-    EXPECT_EQ("Tesmiro-system", vcl::ApplicationTitleFromPath("C:\\x\\TESMIRO-SYSTEM.EXE"));
-    EXPECT_EQ("my", vcl::ApplicationTitleFromPath("D:my.launcher.exe"));
-    EXPECT_EQ("Noext", vcl::ApplicationTitleFromPath("C:\\dir.d\\NoExt"));
+TEST(ApplicationTitle, FileNameWithoutFolderCutAtFirstFullStop) {
+    EXPECT_EQ("tesmiro-setup", vcl::ApplicationTitleStem("C:\\Program Files\\Tesmiro\\tesmiro-setup.exe"));
+    EXPECT_EQ("TESMIRO-SYSTEM", vcl::ApplicationTitleStem("C:\\x\\TESMIRO-SYSTEM.EXE"));
+    EXPECT_EQ("my", vcl::ApplicationTitleStem("D:my.launcher.exe"));
+    EXPECT_EQ("NoExt", vcl::ApplicationTitleStem("C:\\dir.d\\NoExt"));
+    EXPECT_EQ("a", vcl::ApplicationTitleStem("C:/x/a.b"));
 }
 
 TEST(ExceptionDisplayText, FullStopUnlessLastCharacterSortsAtOrBeforeIt) {

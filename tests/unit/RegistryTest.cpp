@@ -88,6 +88,18 @@ TEST_F(RegistryTest, IniFileReadsSectionValueOrDefault) {
     EXPECT_EQ("C:\\desk", ini.ReadString("Shell Folders", "Desktop", "dflt"));
     EXPECT_EQ("dflt", ini.ReadString("Shell Folders", "Missing", "dflt"));
     EXPECT_EQ("dflt", ini.ReadString("No Section", "Desktop", "dflt"));
+    // The desktop text empty: no folder (the launcher then saves no desktop copy,
+    // rather than one in the drive's root); a number: the registry's error.
+    RegSetValueExA(section.get(), "Empty", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    EXPECT_EQ("", ini.ReadString("Shell Folders", "Empty", "dflt"));
+    const DWORD number = 7;
+    RegSetValueExA(section.get(), "Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    try {
+        ini.ReadString("Shell Folders", "Number", "dflt");
+        ADD_FAILURE() << "a number is no folder";
+    } catch (const vcl::ERegistryException& e) {
+        EXPECT_STREQ("Invalid data type for 'Number'", e.what());
+    }
     vcl::TRegIniFile created("Software\\TesmiroTest\\Registry\\Created");
     win::RegKey check;
     EXPECT_EQ(ERROR_SUCCESS,

@@ -58,6 +58,29 @@ TEST(ResampleBgr, AGradientStaysInOrderEitherWay) {
     }
 }
 
+// Smoothing, not picking: shrunk 2:1, a one-pixel checkerboard of black and white
+// becomes an even grey everywhere (nearest-neighbour would keep black or white).
+TEST(ResampleBgr, AOnePixelCheckerboardShrunkByHalfIsMidGrey) {
+    const SizeCase cases[] = {{16, 16, 8, 8}, {32, 8, 16, 4}};
+    for (const SizeCase& c : cases) {
+        Picture src(c.fromW, c.fromH);
+        for (int y = 0; y < c.fromH; ++y)
+            for (int x = 0; x < c.fromW; ++x) {
+                std::uint8_t* p = src.At(x, y);
+                p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
+            }
+        Picture dst(c.toW, c.toH);
+        vcl::ResampleBgr(src.View(), dst.bytes.data(), c.toW, c.toH, dst.stride);
+        for (int y = 0; y < c.toH; ++y)
+            for (int x = 0; x < c.toW; ++x)
+                for (int channel = 0; channel < 3; ++channel) {
+                    const int v = dst.At(x, y)[channel];
+                    ASSERT_GE(v, 112) << c.fromW << "x" << c.fromH << " at " << x << "," << y;
+                    ASSERT_LE(v, 143) << c.fromW << "x" << c.fromH << " at " << x << "," << y;
+                }
+    }
+}
+
 TEST(ResampleBgr, NothingIsWrittenForAnEmptySize) {
     Picture src(4, 4);
     std::uint8_t guard = 0xAB;

@@ -1,0 +1,204 @@
+// The diagnosis file a standard user can send: tesmiro.log in the Tesmiro folder
+// of the user's local application data, and the log box as the user may edit it.
+#include "Fixture.h"
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+const char* kSplashLine = "Window : \"kardven.r3n.zentrova.util.SplashScreen\" \"Zentrova\"";
+
+std::string LocalAppData() {
+    PWSTR wide = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &wide))) {
+        char buffer[MAX_PATH * 4] = "";
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, sizeof buffer, nullptr, nullptr);
+        path = buffer;
+    }
+    CoTaskMemFree(wide);
+    return path;
+}
+
+std::string Utf8FromAnsi(const std::string& ansi) {
+    wchar_t wide[4096];
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide, 4096);
+    char utf8[8192];
+    const int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
+    return std::string(utf8, static_cast<size_t>(m));
+}
+
+class Diagnosis : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        folder_ = LocalAppData() + "\\Tesmiro";
+        ASSERT_NE("\\Tesmiro", folder_);
+        DeleteFileA(File().c_str());
+        DeleteFileA(Older().c_str());
+        DeleteFileA(folder_.c_str()); // a file of that name, left by a test
+        RemoveDirectoryA(folder_.c_str());
+    }
+    void TearDown() override {
+        LauncherTest::TearDown();
+        DeleteFileA(folder_.c_str());
+    }
+    std::string File() const { return folder_ + "\\tesmiro.log"; }
+    std::string Older() const { return folder_ + "\\tesmiro.1.log"; }
+
+    // The typical start to its end; returns the launcher log as it stood at the hand-over.
+    std::vector<std::string> TypicalRun(const std::string& exe) {
+        RegisterFakeRuntime();
+        StandInSettings({{"SplashDelayMs", -1}});
+        auto launcher = Start(exe);
+        EXPECT_TRUE(launcher->WaitReady());
+        EXPECT_TRUE(WaitStandInStarts(StandInStarts().size() + 1, 20000));
+        auto held = std::make_unique<LauncherTicksHeld>();
+        EXPECT_TRUE(held->ok());
+        ShowStandInSplash();
+        EXPECT_TRUE(launcher->TickUntilLogLine(kSplashLine, 30000));
+        const auto log = launcher->Log();
+        held.reset();
+        EXPECT_TRUE(launcher->WaitExit(10000));
+        // The next run must find no application running.
+        for (const StandInStart& start : StandInStarts()) {
+            win::Handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, start.pid));
+            if (process && TerminateProcess(process.get(), 1)) WaitForSingleObject(process.get(), 5000);
+        }
+        SetResponseState(0);
+        return log;
+    }
+
+    // The lines of the file, one run each: header first.
+    std::vector<std::vector<std::string>> Runs() const {
+        std::vector<std::vector<std::string>> runs;
+        for (const std::string& line : driver::SplitLines(ReadFileBytes(File()))) {
+            if (line.empty()) continue;
+            if (line[0] != '+') runs.emplace_back();
+            if (!runs.empty()) runs.back().push_back(line);
+        }
+        return runs;
+    }
+    // A run's log lines without their "+<ms> " times, which must rise.
+    static std::vector<std::string> Lines(const std::vector<std::string>& run) {
+        std::vector<std::string> lines;
+        long last = -1;
+        for (size_t i = 1; i < run.size(); ++i) {
+            const size_t blank = run[i].find(' ');
+            EXPECT_NE(std::string::npos, blank) << run[i];
+            const long ms = std::stol(run[i].substr(1, blank - 1));
+            EXPECT_GE(ms, last) << run[i];
+            last = ms;
+            lines.push_back(run[i].substr(blank + 1));
+        }
+        return lines;
+    }
+
+    std::string folder_;
+};
+
+TEST_F(Diagnosis, EachProgramsTypicalStartLeavesItsHeaderEveryLineAndTheEnd) {
+    const struct {
+        const char* exe;
+        const char* mode;
+    } programs[] = {{"tesmiro-setup.exe", "ShowSetup"}, {"tesmiro-system.exe", "ShowSetupSys"}};
+    std::vector<std::vector<std::string>> logs;
+    for (const auto& p : programs) logs.push_back(TypicalRun(p.exe));
+    const auto runs = Runs();
+    ASSERT_EQ(2u, runs.size()) << "the second run appends";
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(programs[i].exe);
+        const std::string& header = runs[i][0];
+        // 2026-12-16T10:27:09.123 <program> version <a.b.c.d> mode <word> pid <n> folder <current folder>
+        ASSERT_GE(header.size(), 24u);
+        EXPECT_EQ('T', header[10]);
+        EXPECT_EQ('.', header[19]);
+        EXPECT_EQ(' ', header[23]);
+        EXPECT_NE(std::string::npos, header.find(std::string(" ") + programs[i].exe + " version ")) << header;
+        EXPECT_EQ(std::string::npos, header.find("version unknown")) << header;
+        EXPECT_NE(std::string::npos, header.find(std::string(" mode ") + programs[i].mode + " pid ")) << header;
+        EXPECT_NE(std::string::npos, header.find(" folder " + work_)) << header;
+        auto lines = Lines(runs[i]);
+        ASSERT_FALSE(lines.empty());
+        // The tick of the hand-over depends on the pace; the rest is exact.
+        EXPECT_EQ(0u, lines.back().rfind("End: handed over at tick ", 0)) << lines.back();
+        EXPECT_EQ(", closed", lines.back().substr(lines.back().size() - 8));
+        lines.pop_back();
+        EXPECT_EQ(logs[i], lines);
+    }
+}
+
+TEST_F(Diagnosis, AFileOverOneMegabyteBecomesTheOlderOneAndANewFileBegins) {
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    const std::string old(1024 * 1024 + 10, 'o');
+    WriteFileBytes(File(), old);
+    WriteFileBytes(Older(), "replaced");
+    // A start that launches nothing: short, and ends on its own.
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", "")});
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    driver::Dismiss(box);
+    ASSERT_TRUE(launcher->WaitExit(10000));
+    EXPECT_EQ(old, ReadFileBytes(Older()));
+    const auto runs = Runs();
+    ASSERT_EQ(1u, runs.size());
+    const auto lines = Lines(runs[0]);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("End: nothing launched, closed", lines.back());
+}
+
+TEST_F(Diagnosis, AFileWhereTheFolderShouldBeChangesNothing) {
+    WriteFileBytes(folder_, "not a folder");
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "the run as usual";
+    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
+    EXPECT_EQ(0u, launcher->Log().back().rfind("ExecuteFile ", 0));
+    EXPECT_EQ("not a folder", ReadFileBytes(folder_));
+}
+
+TEST_F(Diagnosis, TextInTheAnsiCodePageIsWrittenAsUtf8) {
+    // A runtime path with umlauts, in the ANSI code page the launcher works in.
+    const std::string path = "C:\\Programme\\J\xE4v\xF6 M\xFCller\\bin";
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", kJre), Sz("RuntimeLib", path)});
+    StandInSettings({{"SplashDelayMs", 600000}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    const std::string bytes = ReadFileBytes(File());
+    const std::string line = "Registry Key has has an Entry Called \"RuntimeLib\"  with a value of \"" + path + "\"";
+    EXPECT_NE(std::string::npos, bytes.find(Utf8FromAnsi(line) + "\r\n")) << bytes;
+    EXPECT_NE(std::string::npos, Utf8FromAnsi(line).find("J\xC3\xA4v\xC3\xB6 M\xC3\xBCller")) << "UTF-8, as it should be";
+}
+
+// The log box is editable: a line the launcher adds never joins what the user typed.
+TEST_F(Diagnosis, ALineAddedAfterTypedTextStartsALineOfItsOwn) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    HWND edit = FindWindowExA(launcher->form(), nullptr, "Edit", nullptr);
+    ASSERT_TRUE(edit);
+    // Typed at the caret, which the last line left at the end.
+    for (char c : std::string("typed")) PostMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 0);
+    ASSERT_TRUE(driver::WaitUntil([&] { return launcher->Log().back() == "typed"; }, 5000));
+    ASSERT_TRUE(driver::Click(launcher->form(), "Find windows"));
+    ASSERT_TRUE(launcher->WaitLogLine("Window : \"TForm1\" \"Please Wait....\"", 20000));
+    const auto log = launcher->Log();
+    const auto typed = std::find(log.begin(), log.end(), "typed");
+    ASSERT_NE(log.end(), typed);
+    ASSERT_NE(log.end(), typed + 1);
+    EXPECT_EQ("################################ Searching for windows ################################", *(typed + 1));
+}
+
+} // namespace
+} // namespace e2e
