@@ -22,13 +22,6 @@ std::vector<wchar_t> Utf16FromAnsi(const std::string& text) {
     return wide;
 }
 
-std::string Hex8(unsigned long value) {
-    const char* digits = "0123456789ABCDEF";
-    std::string hex(8, '0');
-    for (int i = 7; i >= 0; --i, value >>= 4) hex[static_cast<size_t>(i)] = digits[value & 0xF];
-    return hex;
-}
-
 std::string CurrentFolder() {
     char folder[MAX_PATH * 4] = "";
     const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
@@ -42,8 +35,9 @@ std::string CurrentFolder() {
 std::string ShortcutNotSavedLine(const std::string& linkName, const std::string& folder, long status) {
     std::string reason = vcl::SystemMessageText(static_cast<unsigned long>(status));
     if (!reason.empty() && reason.back() == '.') reason.pop_back();
-    return linkName + " not saved in " + folder + ": " + reason + " (0x" + Hex8(static_cast<unsigned long>(status)) +
-           ")";
+    char code[16];
+    wsprintfA(code, " (0x%08lX)", static_cast<unsigned long>(status));
+    return linkName + " not saved in " + folder + ": " + reason + code;
 }
 
 void TForm1::CreateShortCut(const std::string& LinkName, const std::string& Target, const std::string& Arguments,

@@ -3,7 +3,7 @@
 //   search <rounds>              one quiet search over 100, 1,000 and 5,000 windows
 //   decode <rounds>              the two pictures
 //   idle <dist folder>           the 50-second wait: CPU time and memory
-//   windows <count>              (helper) holds that many titled windows
+//   windows <count> [class]      (helper) holds that many titled windows
 #include "Application.h"
 #include "BenchSupport.h"
 #include "Measures.h"
@@ -36,7 +36,7 @@ private:
 int main(int argc, char** argv) {
     const std::string measure = argc > 1 ? argv[1] : "";
     auto number = [&](int index, int fallback) { return argc > index ? std::atoi(argv[index]) : fallback; };
-    if (measure == "windows") return bench::HoldWindows(number(2, 1000));
+    if (measure == "windows") return bench::HoldWindows(number(2, 1000), argc > 3 ? argv[3] : "TesmiroBenchWindow");
 
     DesktopKeeper keeper;
     if (measure == "start" && argc > 2) {
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
             bench::MeasureDecode(number(2, 50));
         } else {
             for (int count : {100, 1000, 5000}) bench::MeasureSearch(count, number(2, 21));
+            bench::MeasureForeignJavaWindows(50, number(2, 21));
         }
     } else {
         std::fprintf(stderr, "usage: tesmiro-bench start|idle <dist folder> [runs] | search|decode [rounds]\n");

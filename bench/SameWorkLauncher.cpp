@@ -1,10 +1,12 @@
 // The second yardstick for the launcher's start: the same system work in the same
 // order, without the launcher's own logic. COM, a shown window with a button and an
-// edit control (same manifest), Winsock, two shell links each saved here and on the
-// desktop, a one-line script, the runtime key, ShellExecuteA.
+// edit control (same manifest), a diagnosis file appended to in the user's local
+// application data, Winsock, a session-wide named mutex, two shell links each saved
+// here and on the desktop, a one-line script, the runtime key, ShellExecuteA.
 #include <winsock2.h>
 #include <windows.h>
 #include <objbase.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 
 #include "Yardstick.h"
@@ -24,6 +26,23 @@ bool SaveLinkTwice(const std::string& target, const std::wstring& name, const st
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+    // A file appended to line by line, as the launcher's diagnosis file.
+    win::FileHandle log;
+    {
+        PWSTR folder = nullptr;
+        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &folder))) {
+            const std::wstring dir = std::wstring(folder) + L"\\TesmiroBench";
+            CreateDirectoryW(dir.c_str(), nullptr);
+            log.reset(CreateFileW((dir + L"\\bench.log").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        }
+        CoTaskMemFree(folder);
+    }
+    auto note = [&](const char* line) {
+        DWORD written = 0;
+        if (log) WriteFile(log.get(), line, static_cast<DWORD>(lstrlenA(line)), &written, nullptr);
+    };
+    note("start\r\n");
     win::Window window(yardstick::ShowPlainWindow(instance, "TesmiroBenchSameWork", "Same work", WS_POPUP));
     yardstick::AddControls(window.get(), instance);
     UpdateWindow(window.get());
@@ -32,6 +51,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     const std::string javaw = yardstick::JavawFromRegistry();
     if (javaw.empty()) return 1;
+    note("runtime\r\n");
+    // The launcher's claim: made and tested; who holds it does not matter to the measure.
+    win::Handle claim(CreateMutexA(nullptr, FALSE, "Local\\TesmiroBench.Claim"));
+    if (claim) WaitForSingleObject(claim.get(), 0);
 
     wchar_t desktop[MAX_PATH] = L"";
     SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop);
@@ -46,6 +69,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             return 1;
     }
 
+    note("launch\r\n");
     yardstick::LaunchApplication(javaw);
     WSACleanup();
     CoUninitialize();

@@ -29,11 +29,11 @@ size_t BareSearch() {
 }
 } // namespace
 
-int HoldWindows(int windowCount) {
+int HoldWindows(int windowCount, const std::string& className) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TesmiroBenchWindow";
+    wc.lpszClassName = className.c_str();
     RegisterClassA(&wc);
     for (int i = 0; i < windowCount; ++i) {
         const std::string title = "Bench window " + std::to_string(i);
@@ -70,6 +70,33 @@ void MeasureSearch(int windowCount, int rounds) {
     Report(key + ".launcher_us", Median(ours));
     Report(key + ".bare_us", Median(bare));
     Report(key + ".ratio", Median(ours) / Median(bare));
+}
+
+void MeasureForeignJavaWindows(int windowCount, int rounds) {
+    TForm1* form = Form1;
+    // A runtime the holder does not run: every frame is another program's, checked by its process.
+    form->JavaHome = "C:\\Java\\jre";
+    auto searchOver = [&](const char* className) {
+        win::Handle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEvent));
+        JobProcess holder(OwnFolder() + "tesmiro-bench.exe",
+                          "windows " + std::to_string(windowCount) + " " + className, OwnFolder());
+        if (WaitForSingleObject(ready.get(), 120000) != WAIT_OBJECT_0) Fail("window holder not ready");
+        form->FindMyWindows(false);
+        std::vector<double> times;
+        for (int i = 0; i < rounds; ++i) {
+            const double t = NowMicroseconds();
+            form->FindMyWindows(false);
+            times.push_back(NowMicroseconds() - t);
+        }
+        return Median(times);
+    };
+    const double neutral = searchOver("TesmiroBenchWindow");
+    const double java = searchOver("SunAwtFrame");
+    const std::string key = "search.foreign" + std::to_string(windowCount);
+    Report(key + ".java_us", java);
+    Report(key + ".neutral_us", neutral);
+    Report(key + ".extra_us", java - neutral);
+    form->JavaHome.clear();
 }
 
 } // namespace bench

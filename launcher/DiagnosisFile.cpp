@@ -1,75 +1,48 @@
 #include "DiagnosisFile.h"
 
 #include "LaunchTexts.h"
-#include "ModuleFileName.h"
 
-#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <vector>
 
 namespace {
 
-constexpr const char* kFolder = "Tesmiro";
-constexpr const char* kFileName = "tesmiro.log";
-constexpr const char* kOlderFileName = "tesmiro.1.log";
 constexpr ULONGLONG kRotateAbove = 1024 * 1024;
+constexpr DWORD kPathRoom = MAX_PATH * 4;
 
-std::string LocalAppData() {
-    PWSTR wide = nullptr;
-    std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &wide))) {
-        const int n = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-        if (n > 1) {
-            path.assign(static_cast<size_t>(n), '\0');
-            WideCharToMultiByte(CP_ACP, 0, wide, -1, &path[0], n, nullptr, nullptr);
-            path.resize(static_cast<size_t>(n - 1));
-        }
-    }
-    CoTaskMemFree(wide);
-    return path;
-}
+// FOLDERID_LocalAppData, spelt out: the import library's copy comes with every
+// other folder id in one block.
+constexpr KNOWNFOLDERID kLocalAppData = {0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
 
-ULONGLONG NowAsFileTime() {
+ULONGLONG AsNumber(const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+ULONGLONG Now() {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    return (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return AsNumber(now);
 }
 
 ULONGLONG ProcessStart() {
     FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return NowAsFileTime();
-    return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    return GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user) ? AsNumber(created) : Now();
 }
 
-std::string TwoDigits(int n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); }
-
-std::string LocalTimestamp() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    const std::string ms = std::to_string(1000 + t.wMilliseconds).substr(1);
-    return std::to_string(t.wYear) + "-" + TwoDigits(t.wMonth) + "-" + TwoDigits(t.wDay) + "T" + TwoDigits(t.wHour) +
-           ":" + TwoDigits(t.wMinute) + ":" + TwoDigits(t.wSecond) + "." + ms;
-}
-
-std::string FileVersion(const std::string& path) {
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-    if (size == 0) return "unknown";
-    std::vector<char> data(size);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data()) ||
-        !VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length) || !info)
-        return "unknown";
-    return std::to_string(HIWORD(info->dwFileVersionMS)) + "." + std::to_string(LOWORD(info->dwFileVersionMS)) + "." +
-           std::to_string(HIWORD(info->dwFileVersionLS)) + "." + std::to_string(LOWORD(info->dwFileVersionLS));
-}
-
-std::string CurrentFolder() {
-    char folder[MAX_PATH * 4] = "";
-    const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-    return n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
+// This program's file version, from its own version resource (no version.dll).
+VS_FIXEDFILEINFO OwnVersion() {
+    VS_FIXEDFILEINFO info{};
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(VS_VERSION_INFO), MAKEINTRESOURCEA(16)); // RT_VERSION
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const auto* bytes = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
+    const DWORD size = found ? SizeofResource(nullptr, found) : 0;
+    // The fixed part follows a header of variable length; it starts with its signature.
+    for (DWORD at = 0; bytes && at + sizeof info <= size; at += 4) {
+        if (*reinterpret_cast<const DWORD*>(bytes + at) == 0xFEEF04BD) {
+            CopyMemory(&info, bytes + at, sizeof info);
+            break;
+        }
+    }
+    return info;
 }
 
 } // namespace
@@ -88,33 +61,55 @@ std::string Utf8Line(const std::string& ansiText) {
 }
 
 DiagnosisFile::DiagnosisFile() : started_(ProcessStart()) {
-    const std::string base = LocalAppData();
-    if (base.empty()) return;
-    const std::string folder = base + "\\" + kFolder;
+    char folder[kPathRoom] = "";
+    PWSTR wide = nullptr;
+    const bool found = SUCCEEDED(SHGetKnownFolderPath(kLocalAppData, KF_FLAG_CREATE, nullptr, &wide)) &&
+                       WideCharToMultiByte(CP_ACP, 0, wide, -1, folder, kPathRoom - 32, nullptr, nullptr) > 1;
+    CoTaskMemFree(wide);
+    if (!found) return;
+    lstrcatA(folder, "\\Tesmiro");
     // A folder that exists already, or cannot be made, shows in the open below.
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string path = folder + "\\" + kFileName;
+    CreateDirectoryA(folder, nullptr);
+    char path[kPathRoom], older[kPathRoom];
+    wsprintfA(path, "%s\\tesmiro.log", folder);
+    wsprintfA(older, "%s\\tesmiro.1.log", folder);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) &&
+    if (GetFileAttributesExA(path, GetFileExInfoStandard, &data) &&
         ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kRotateAbove) {
         // Another launcher may rotate at the same moment: one of the two wins, and
         // both go on with a new file.
-        MoveFileExA(path.c_str(), (folder + "\\" + kOlderFileName).c_str(), MOVEFILE_REPLACE_EXISTING);
+        MoveFileExA(path, older, MOVEFILE_REPLACE_EXISTING);
     }
     // Appending writes land whole at the end even with another launcher writing.
-    file_.reset(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    file_.reset(CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_) return;
-    const std::string program = vcl::ModuleFileName();
-    const std::string name = program.substr(program.find_last_of("\\/:") + 1);
-    Write(LocalTimestamp() + " " + name + " version " + FileVersion(program) + " mode " + texts::kLaunchMode + " pid " +
-          std::to_string(GetCurrentProcessId()) + " folder " + CurrentFolder());
+
+    char program[kPathRoom] = "", current[kPathRoom] = "";
+    const DWORD n = GetModuleFileNameA(nullptr, program, kPathRoom);
+    if (n == 0 || n >= kPathRoom) program[0] = '\0';
+    const char* name = program;
+    for (const char* p = program; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+    const DWORD c = GetCurrentDirectoryA(kPathRoom, current);
+    if (c == 0 || c >= kPathRoom) current[0] = '\0';
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    const VS_FIXEDFILEINFO v = OwnVersion();
+    // wsprintf writes at most 1024 characters: the folder goes on after it.
+    char header[1024];
+    wsprintfA(header, "%04u-%02u-%02uT%02u:%02u:%02u.%03u %.300s version %u.%u.%u.%u mode %s pid %lu folder ", t.wYear,
+              t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, name, HIWORD(v.dwFileVersionMS),
+              LOWORD(v.dwFileVersionMS), HIWORD(v.dwFileVersionLS), LOWORD(v.dwFileVersionLS), texts::kLaunchMode,
+              GetCurrentProcessId());
+    Write(std::string(header) + current);
 }
 
 void DiagnosisFile::Line(const std::string& ansiText) {
     if (!file_) return;
-    const ULONGLONG elapsedMs = (NowAsFileTime() - started_) / 10000;
-    Write("+" + std::to_string(elapsedMs) + " " + ansiText);
+    char elapsed[32];
+    wsprintfA(elapsed, "+%lu ", static_cast<unsigned long>((Now() - started_) / 10000));
+    Write(elapsed + ansiText);
 }
 
 void DiagnosisFile::Write(const std::string& ansiText) {

@@ -7,6 +7,7 @@
 #include "Kestrum.h"
 #include "RuntimeProcesses.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -98,17 +99,14 @@ void TForm1::Search(bool verbose, bool splashWhileWaiting) {
             if (!unanswered_.count(hwnd)) HandOver(hwnd, lineStart, cls, title, splashWhileWaiting);
         };
     };
-    auto ofClass = [](std::initializer_list<const char*> classes) {
-        return [classes](const ListedWindow& w) {
-            if (!w.application) return false;
-            for (const char* c : classes)
-                if (std::string(w.className) == c) return true;
-            return false;
+    auto ofClass = [](const char* one, const char* other) {
+        return [one, other](const ListedWindow& w) {
+            return w.application && (std::strcmp(w.className, one) == 0 || (other && std::strcmp(w.className, other) == 0));
         };
     };
-    Walk(windows, ofClass({kSplashClass}), handOver("Window : \""));
-    Walk(windows, ofClass({kAwtFrameClass, kSunFrameClass}), handOver("xxxx Window : \""));
-    Walk(windows, ofClass({kSunDialogClass}), handOver("Window : \""));
+    Walk(windows, ofClass(kSplashClass, nullptr), handOver("Window : \""));
+    Walk(windows, ofClass(kAwtFrameClass, kSunFrameClass), handOver("xxxx Window : \""));
+    Walk(windows, ofClass(kSunDialogClass, nullptr), handOver("Window : \""));
     if (verbose) {
         Walk(windows,
              [](const ListedWindow& w) {

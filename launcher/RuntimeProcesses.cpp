@@ -6,12 +6,11 @@
 std::string LongPathForm(const std::string& path) {
     char full[MAX_PATH * 4];
     DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    std::string result = n > 0 && n < sizeof full ? std::string(full, n) : path;
+    if (n == 0 || n >= sizeof full) lstrcpynA(full, path.c_str(), sizeof full);
     char longer[MAX_PATH * 4];
-    n = GetLongPathNameA(result.c_str(), longer, sizeof longer);
+    n = GetLongPathNameA(full, longer, sizeof longer);
     // A path that does not exist has no long form: compared as it is.
-    if (n > 0 && n < sizeof longer) result.assign(longer, n);
-    return result;
+    return n > 0 && n < sizeof longer ? longer : full;
 }
 
 RuntimeProcesses::RuntimeProcesses(const std::string& javaHome) {
@@ -26,9 +25,11 @@ bool RuntimeProcesses::Runs(HWND window) {
     GetWindowThreadProcessId(window, &pid);
     // A window gone meanwhile reads as untitled later and is skipped there.
     if (pid == 0) return true;
-    auto it = known_.find(pid);
-    if (it == known_.end()) it = known_.emplace(pid, IsRuntimeImage(pid)).first;
-    return it->second;
+    for (size_t i = 0; i < knownCount_; ++i)
+        if (known_[i].pid == pid) return known_[i].runtime;
+    const bool runtime = IsRuntimeImage(pid);
+    if (knownCount_ < sizeof known_ / sizeof known_[0]) known_[knownCount_++] = {pid, runtime};
+    return runtime;
 }
 
 bool RuntimeProcesses::IsRuntimeImage(DWORD pid) const {

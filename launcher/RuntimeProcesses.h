@@ -2,7 +2,6 @@
 // shared by every Java program, so a window counts only when its process runs the
 // runtime this start read (JavaHome\bin\javaw.exe or java.exe).
 #pragma once
-#include <map>
 #include <string>
 
 #include <windows.h>
@@ -19,7 +18,14 @@ private:
     bool IsRuntimeImage(DWORD pid) const;
 
     std::string javaw_, java_;
-    std::map<DWORD, bool> known_;
+    // Processes examined in this search, and whether each runs the runtime; a
+    // search over more processes than this examines the rest each time.
+    struct Known {
+        DWORD pid;
+        bool runtime;
+    };
+    Known known_[32] = {};
+    size_t knownCount_ = 0;
 };
 
 // A path in its full, long form, so that short and long names of one file compare equal.

@@ -32,7 +32,8 @@ TForm1::TForm1() {
     Memo1 = std::make_unique<vcl::TMemo>(
         CreateChild("EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE, 8, 200, 593, 273, kMemo1));
-    Memo1->OnAdd = [this](const std::string& line) { diagnosis_.Line(line); };
+    Memo1->SetObserver([](void* diagnosis, const std::string& line) { static_cast<DiagnosisFile*>(diagnosis)->Line(line); },
+                       &diagnosis_);
     Button3 = CreateChild("BUTTON", "Send", BS_PUSHBUTTON | WS_TABSTOP, 0, 308, 6, 75, 25, kButton3);
 
     OnClick(kLabel1, [this] { Label1Click(); });
@@ -82,15 +83,17 @@ void TForm1::FormShow() {
 void TForm1::Timer1Timer() {
     ++TickCount;
     if (AppFound || TickCount > kTickLimit || nothingLaunched_) {
-        const std::string why = AppFound ? "handed over at tick " + std::to_string(handOverTick_)
-                                : nothingLaunched_ ? std::string("nothing launched")
-                                                   : "tick " + std::to_string(TickCount);
-        if (MarkerFileExists()) {
+        const bool keepOpen = MarkerFileExists();
+        char end[96];
+        if (AppFound) wsprintfA(end, "End: handed over at tick %d, ", handOverTick_);
+        else if (nothingLaunched_) lstrcpyA(end, "End: nothing launched, ");
+        else wsprintfA(end, "End: tick %d, ", TickCount);
+        lstrcatA(end, keepOpen ? "kept open with abc.txt" : "closed");
+        diagnosis_.Line(end);
+        if (keepOpen) {
             Timer1->SetEnabled(false);
-            diagnosis_.Line("End: " + why + ", kept open with " + texts::kMarkerFile);
             vcl::MessageDlgWarning(texts::kKeepOpenWarning);
         } else {
-            diagnosis_.Line("End: " + why + ", closed");
             Close();
         }
         return;

@@ -68,7 +68,8 @@ for t in win32 win64; do
     echo "size.$t.system_kb $(($(stat -c %s "$root/dist/$t/tesmiro-system.exe") / 1024))" >>"$figures"
 done
 
-for key in start.ratio start.same_work_ratio start.four_link_saves_ms search.5000.ratio decode.SPLASH_us idle.settled_cpu_ms \
+for key in start.ratio start.same_work_ratio start.four_link_saves_ms search.5000.ratio search.foreign50.extra_us \
+    decode.SPLASH_us idle.settled_cpu_ms \
     memory.empty_libraries_peak_ws_kb; do
     grep -q "^$key " "$figures" || { echo "benchmark: no figure $key; see $figures" >&2; exit 1; }
 done
@@ -85,7 +86,7 @@ table=$(awk '
         print "| Measure | Tesmiro | Yardstick | Ratio | Goal | Met |"
         print "|---|---|---|---|---|---|"
         row("Start to launch, against the same system work", sprintf("%.1f ms", v["start.launcher_ms"]),
-            sprintf("%.1f ms (window, COM, Winsock, four link saves, script, ShellExecuteA)", v["start.same_work_ms"]),
+            sprintf("%.1f ms (window, COM, diagnosis file, Winsock, claim, four link saves, script, ShellExecuteA)", v["start.same_work_ms"]),
             sprintf("%.2f×", v["start.same_work_ratio"]), "≤ 1.0× (the floor)", tenth(v["start.same_work_ratio"]) <= 1.0)
         row("Start to launch, against a minimal launcher (information)", sprintf("%.1f ms", v["start.launcher_ms"]),
             sprintf("%.1f ms (registry and ShellExecuteA only)", v["start.minimal_ms"]), sprintf("%.2f×", v["start.ratio"]),
@@ -106,6 +107,10 @@ table=$(awk '
             sprintf("%.0f / %.0f / %.0f µs", v["search.100.bare_us"], v["search.1000.bare_us"], v["search.5000.bare_us"]),
             sprintf("×%.1f, ×%.1f (bare loop ×%.1f, ×%.1f)", g1, g5, b1, b5), "grows as the bare loop (within 1.1×)",
             tenth(g1 / b1) <= 1.1 && tenth(b1 / g1) <= 1.1 && tenth(g5 / b5) <= 1.1 && tenth(b5 / g5) <= 1.1)
+        row("Quiet search over 50 Java frames of another program", sprintf("%.0f µs", v["search.foreign50.java_us"]),
+            sprintf("%.0f µs (50 windows of another class)", v["search.foreign50.neutral_us"]),
+            sprintf("%+.1f ms", v["search.foreign50.extra_us"] / 1000), "under +50 ms",
+            v["search.foreign50.extra_us"] < 50000)
         quiet = v["idle.wineserver_quiet_ms"]
         server = v["idle.wineserver_cpu_ms"] - quiet * v["idle.wall_s"]
         if (server < 0) server = 0

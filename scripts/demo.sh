@@ -2,15 +2,23 @@
 # The main job: the 32-bit launcher under Wine with a fake Java runtime whose
 # javaw.exe is the stand-in application. Shows the launcher's log, what the
 # stand-in saw, and screenshots in build/demo/.
+# usage: demo.sh [--150]   (--150: on a 144-dpi display, pictures named *-150.png)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+display_args=""
+suffix=""
+if [ "${1:-}" = "--150" ]; then
+    display_args="dpi=144 screen=1600x1200"
+    suffix="-150"
+fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 target=${TESMIRO_DEMO_TARGET:-win32}
-session="$root/build/demo/session"
+session="$root/build/demo/session$suffix"
 out="$root/build/demo"
 mkdir -p "$out"
-"$root/scripts/wine-session.sh" start "$root/build" "$session"
+# shellcheck disable=SC2086 # the display arguments are separate words
+"$root/scripts/wine-session.sh" start "$root/build" "$session" $display_args
 trap '"$root/scripts/wine-session.sh" stop "$root/build" "$session"' EXIT
 . "$session/session.env"
 run() { "$root/scripts/wine-run.sh" "$session" "$@"; }
@@ -44,7 +52,7 @@ picture() {
 }
 run "$driver" wait-log 'ExecuteFile ' 60000 >/dev/null
 sleep 1.5
-picture TAboutBox splash.png
+picture TAboutBox "splash$suffix.png"
 run "$driver" wait-log 'Window : "kardven' 60000 >/dev/null || true
 echo "--- launcher log"
 run "$driver" log | tr -d '\r'
@@ -56,11 +64,11 @@ for _ in $(seq 75); do
     sleep 0.2
 done
 sleep 0.5
-picture TForm1 launcher.png
+picture TForm1 "launcher$suffix.png"
 echo "--- the stand-in application saw"
 tr -d '\r' <"$c/Java/jre/bin/standin.log"
 printf '%s\n' "--- left in C:\\Zentrova"
 ls "$c/Zentrova"
 run "$driver" click close >/dev/null || true
 wait
-echo "Screenshots: $out/splash.png $out/launcher.png"
+echo "Screenshots: $out/splash$suffix.png $out/launcher$suffix.png"

@@ -160,7 +160,7 @@ void TForm::DeliverKept() {
     // Under a new hold the message stays first in line; that hold's end posts again.
     if (holds_ > 0 || kept_.empty()) return;
     const KeptMessage k = kept_.front();
-    kept_.pop_front();
+    kept_.erase(kept_.begin());
     WndProc(k.message, k.wParam, k.lParam);
 }
 

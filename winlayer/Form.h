@@ -2,10 +2,10 @@
 // show rules of the launcher's forms. Handlers run guarded: an error ends the
 // handler and reaches the default exception display.
 #pragma once
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Handles.h"
 
@@ -105,7 +105,7 @@ private:
     bool shownOnce_ = false;
     HWND lastFocus_ = nullptr;
     int holds_ = 0;
-    std::deque<KeptMessage> kept_;
+    std::vector<KeptMessage> kept_;
     // Deliveries posted and not yet arrived.
     size_t deliveriesPosted_ = 0;
 };

@@ -1,7 +1,6 @@
 // The multi-line text box that shows the launcher log: a standard EDIT control,
 // so that tools and screen readers can read it.
 #pragma once
-#include <functional>
 #include <string>
 
 #include <windows.h>
@@ -18,10 +17,16 @@ public:
     void Add(const std::string& line);
 
     // Told of every line added, as it is added.
-    std::function<void(const std::string&)> OnAdd;
+    using AddObserver = void (*)(void* context, const std::string& line);
+    void SetObserver(AddObserver observer, void* context) {
+        observer_ = observer;
+        observerContext_ = context;
+    }
 
 private:
     HWND edit_;
+    AddObserver observer_ = nullptr;
+    void* observerContext_ = nullptr;
 };
 
 } // namespace vcl
