@@ -24,6 +24,19 @@ std::string LocalAppData() {
     return path;
 }
 
+// The file version of a program, as its properties show it.
+std::string FileVersion(const std::string& path) {
+    DWORD ignored = 0;
+    std::vector<char> data(GetFileVersionInfoSizeA(path.c_str(), &ignored));
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (data.empty() || !GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()) ||
+        !VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return "(none)";
+    return std::to_string(HIWORD(info->dwFileVersionMS)) + "." + std::to_string(LOWORD(info->dwFileVersionMS)) + "." +
+           std::to_string(HIWORD(info->dwFileVersionLS)) + "." + std::to_string(LOWORD(info->dwFileVersionLS));
+}
+
 std::string Utf8FromAnsi(const std::string& ansi) {
     wchar_t wide[4096];
     const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide, 4096);
@@ -118,8 +131,9 @@ TEST_F(Diagnosis, EachProgramsTypicalStartLeavesItsHeaderEveryLineAndTheEnd) {
         EXPECT_EQ('T', header[10]);
         EXPECT_EQ('.', header[19]);
         EXPECT_EQ(' ', header[23]);
-        EXPECT_NE(std::string::npos, header.find(std::string(" ") + programs[i].exe + " version ")) << header;
-        EXPECT_EQ(std::string::npos, header.find("version unknown")) << header;
+        EXPECT_NE(std::string::npos, header.find(std::string(" ") + programs[i].exe + " version " +
+                                                 FileVersion(std::string(kDist) + programs[i].exe) + " mode "))
+            << header;
         EXPECT_NE(std::string::npos, header.find(std::string(" mode ") + programs[i].mode + " pid ")) << header;
         EXPECT_NE(std::string::npos, header.find(" folder " + work_)) << header;
         auto lines = Lines(runs[i]);
