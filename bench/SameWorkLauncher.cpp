@@ -1,8 +1,9 @@
 // The second yardstick for the launcher's start: the same system work in the same
 // order, without the launcher's own logic. COM, a shown window with a button and an
 // edit control (same manifest), a diagnosis file appended to in the user's local
-// application data, Winsock, a session-wide named mutex, two shell links each saved
-// here and on the desktop, a one-line script, the runtime key, ShellExecuteA.
+// application data, Winsock, the runtime key, one pass over the top-level windows,
+// a session-wide named mutex, two shell links each saved here and on the desktop,
+// a one-line script, ShellExecuteA.
 #include <winsock2.h>
 #include <windows.h>
 #include <objbase.h>
@@ -21,6 +22,12 @@ bool SaveLinkTwice(const std::string& target, const std::wstring& name, const st
            SUCCEEDED(link->SetPath(target.c_str())) && SUCCEEDED(link->SetArguments("-classpath LIB\\Bench.jar")) &&
            SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.putVoid())) &&
            SUCCEEDED(file->Save(name.c_str(), FALSE)) && SUCCEEDED(file->Save((desktop + name).c_str(), FALSE));
+}
+BOOL CALLBACK CountJavaLike(HWND hwnd, LPARAM count) {
+    char className[100] = "";
+    GetClassNameA(hwnd, className, sizeof className);
+    *reinterpret_cast<int*>(count) += className[0] == 'S';
+    return TRUE;
 }
 } // namespace
 
@@ -52,6 +59,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::string javaw = yardstick::JavawFromRegistry();
     if (javaw.empty()) return 1;
     note("runtime\r\n");
+    // One pass over the top-level windows, as the start's search for a running application.
+    int javaLike = 0;
+    EnumWindows(CountJavaLike, reinterpret_cast<LPARAM>(&javaLike));
+    note("searched\r\n");
     // The launcher's claim: made and tested; who holds it does not matter to the measure.
     win::Handle claim(CreateMutexA(nullptr, FALSE, "Local\\TesmiroBench.Claim"));
     if (claim) WaitForSingleObject(claim.get(), 0);

@@ -86,7 +86,7 @@ table=$(awk '
         print "| Measure | Tesmiro | Yardstick | Ratio | Goal | Met |"
         print "|---|---|---|---|---|---|"
         row("Start to launch, against the same system work", sprintf("%.1f ms", v["start.launcher_ms"]),
-            sprintf("%.1f ms (window, COM, diagnosis file, Winsock, claim, four link saves, script, ShellExecuteA)", v["start.same_work_ms"]),
+            sprintf("%.1f ms (window, COM, diagnosis file, Winsock, window search, claim, four link saves, script, ShellExecuteA)", v["start.same_work_ms"]),
             sprintf("%.2f×", v["start.same_work_ratio"]), "≤ 1.0× (the floor)", tenth(v["start.same_work_ratio"]) <= 1.0)
         row("Start to launch, against a minimal launcher (information)", sprintf("%.1f ms", v["start.launcher_ms"]),
             sprintf("%.1f ms (registry and ShellExecuteA only)", v["start.minimal_ms"]), sprintf("%.2f×", v["start.ratio"]),
