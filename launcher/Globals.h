@@ -1,6 +1,5 @@
 // Process-wide state shared by the launcher's handlers.
 #pragma once
-#include <set>
 #include <vector>
 
 #include <windows.h>

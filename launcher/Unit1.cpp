@@ -16,12 +16,9 @@ constexpr UINT kUdpNotify = WM_APP + 1;
 constexpr int kTickLimit = 100;
 } // namespace
 
-TForm1* Form1 = nullptr;
-
 TForm1::TForm1() {
     CreateHandle({"TForm1", "Please Wait....", WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU,
                   WS_EX_APPWINDOW, 8, 132, 602, 478, COLOR_BTNFACE + 1});
-    Form1 = this;
 
     // Designed as a 640x480 picture at 96 dpi; other displays get it scaled to match.
     Image1 = vcl::LoadJpegResource("BACKGROUND", vcl::Scale(640), vcl::Scale(480));
@@ -53,9 +50,7 @@ TForm1::TForm1() {
     FormCreate();
 }
 
-TForm1::~TForm1() {
-    if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::DoShow() { FormShow(); }
 

@@ -78,8 +78,6 @@ private:
     void ReportNotStarted(const std::string& text);
 };
 
-extern TForm1* Form1;
-
 // The log line for a shortcut the shell could not save in folder.
 std::string ShortcutNotSavedLine(const std::string& linkName, const std::string& folder, long status);
 // True when the current directory holds a file (not a directory) "abc.txt".

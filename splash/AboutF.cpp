@@ -54,7 +54,6 @@ TAboutBox::TAboutBox() {
                              nullptr, GetModuleHandleA(nullptr), this);
     if (!Panel1) throw vcl::EWin32Error("CreateWindowExA", GetLastError());
     SetWindowLongPtrA(Panel1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    panelBorderWidth_ = 0;
 }
 
 TAboutBox::~TAboutBox() {
@@ -69,7 +68,6 @@ void TAboutBox::ShowSplash() {
     // A tool window: the launcher window is the one entry on the taskbar and in Alt+Tab.
     SetWindowLongPtrA(hwnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     SetWindowLongPtrA(hwnd, GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
-    panelBorderWidth_ = 0;
     const int left = (std::max)(0, (GetSystemMetrics(SM_CXSCREEN) - static_cast<int>(outer.cx)) / 2);
     const int top = (std::max)(0, (GetSystemMetrics(SM_CYSCREEN) - static_cast<int>(outer.cy)) / 2);
     SetWindowPos(hwnd, HWND_TOPMOST, left, top, outer.cx, outer.cy, SWP_FRAMECHANGED | SWP_NOACTIVATE);
@@ -106,7 +104,6 @@ void TAboutBox::PaintPanel(HDC dc) {
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     Frame3D(dc, r, highlight, shadow); // outer bevel, raised
     Frame3D(dc, r, shadow, highlight); // inner bevel, lowered
-    InflateRect(&r, -panelBorderWidth_, -panelBorderWidth_);
     win::GdiObject clip(CreateRectRgn(r.left, r.top, r.right, r.bottom));
     SelectClipRgn(dc, static_cast<HRGN>(clip.get()));
     Image1.Draw(dc, vcl::Scale(kImageLeft), vcl::Scale(kImageTop));

@@ -23,7 +23,6 @@ private:
     void PaintPanel(HDC dc);
     static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
 
-    int panelBorderWidth_ = 0;
 };
 
 // The window's outer size as a dialog at 96 dpi (213x213), scaled to the display.

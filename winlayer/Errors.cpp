@@ -38,7 +38,7 @@ EOleSysError OleError(long status) {
         text = "OLE error ";
         for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(bits >> shift) & 0xF];
     }
-    return EOleSysError(text, status);
+    return EOleSysError(text);
 }
 
 } // namespace vcl

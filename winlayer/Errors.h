@@ -19,11 +19,7 @@ public:
 // A COM call returned a failure status.
 class EOleSysError : public Exception {
 public:
-    EOleSysError(const std::string& message, long status) : Exception(message), status_(status) {}
-    long status() const { return status_; }
-
-private:
-    long status_;
+    using Exception::Exception;
 };
 
 // A COM object does not offer an interface the caller needs.

@@ -44,11 +44,10 @@ public:
     void Show();
     void Close();
     void SetWindowState(TWindowState state);
-    TWindowState WindowState() const { return state_; }
 
     // Child controls report clicks through these ids.
     void OnClick(int id, std::function<void()> handler);
-    // A timer or an endpoint registers here and unregisters before it goes.
+    // A timer registers here and unregisters before it goes; an endpoint uses OnMessage.
     void RegisterTimer(TTimer* timer);
     void UnregisterTimer(TTimer* timer);
     // Messages at or above WM_APP go to these handlers.

@@ -66,10 +66,6 @@ struct ModuleTraits {
     static HMODULE invalid() { return nullptr; }
     static void close(HMODULE h) { FreeLibrary(h); }
 };
-struct MappedViewTraits {
-    static void* invalid() { return nullptr; }
-    static void close(void* p) { UnmapViewOfFile(p); }
-};
 
 using Handle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using FileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
@@ -79,7 +75,6 @@ using GdiObject = UniqueHandle<HGDIOBJ, GdiObjectTraits>;
 using Window = UniqueHandle<HWND, WindowTraits>;
 using MemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using Module = UniqueHandle<HMODULE, ModuleTraits>;
-using MappedView = UniqueHandle<void*, MappedViewTraits>;
 
 // COM interface pointer, released when it goes out of scope.
 template <typename I>

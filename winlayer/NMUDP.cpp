@@ -24,7 +24,6 @@ TNMUDP::~TNMUDP() {
 }
 
 void TNMUDP::SetLocalPort(int port) {
-    localPort_ = port;
     socket_.reset();
     if (!started_) {
         WSADATA data;

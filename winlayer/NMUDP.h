@@ -31,7 +31,6 @@ public:
     // layer cannot start or the socket cannot be opened; a failed bind is not
     // reported (the system then picks the source port of each send).
     void SetLocalPort(int port);
-    int LocalPort() const { return localPort_; }
 
     // Sends the whole buffer as one datagram; the outcome is not reported.
     void SendStream(const std::string& bytes);
@@ -42,7 +41,6 @@ private:
     TForm& owner_;
     UINT notifyMessage_;
     bool started_ = false;
-    int localPort_ = 0;
     win::Socket socket_;
 };
 

@@ -18,7 +18,6 @@ public:
     // Opens a key below the root (a leading backslash is ignored), or below the
     // open key for a relative name; true only when the system call succeeds.
     bool OpenKey(const std::string& key, bool canCreate);
-    void CloseKey() { current_.reset(); }
     HKEY CurrentKey() const { return current_.get(); }
 
     // Names of the open key's values; empty when the key cannot be queried.

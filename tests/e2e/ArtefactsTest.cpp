@@ -7,7 +7,6 @@
 namespace e2e {
 namespace {
 
-const std::string kMain = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application";
 const std::string kScript = "\"" + std::string(kJre) + "\\bin\\java.exe\" " + kMain + " ShowSetup\r\n";
 
 class Artefacts : public LauncherTest {

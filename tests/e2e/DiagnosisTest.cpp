@@ -10,7 +10,6 @@
 namespace e2e {
 namespace {
 
-const char* kSplashLine = "Window : \"kardven.r3n.zentrova.util.SplashScreen\" \"Zentrova\"";
 
 std::string LocalAppData() {
     PWSTR wide = nullptr;
@@ -73,7 +72,7 @@ protected:
         auto held = std::make_unique<LauncherTicksHeld>();
         EXPECT_TRUE(held->ok());
         ShowStandInSplash();
-        EXPECT_TRUE(launcher->TickUntilLogLine(kSplashLine, 30000));
+        EXPECT_TRUE(launcher->TickUntilLogLine(kAppSplashLine, 30000));
         const auto log = launcher->Log();
         held.reset();
         EXPECT_TRUE(launcher->WaitExit(10000));

@@ -24,6 +24,16 @@ constexpr const char* kKey14 = "SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.
 constexpr const char* kKey13 = "SOFTWARE\\JavaSoft\\Java Runtime Environment\\1.3";
 constexpr const char* kExplorer = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
 
+// The launcher's texts that tests compare with, each said once here.
+inline const std::string kMain = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application";
+inline const std::string kAppSplashClass = "kardven.r3n.zentrova.util.SplashScreen";
+// The hand-over line for the stand-in application's splash (titled "Zentrova").
+inline const std::string kAppSplashLine = "Window : \"" + kAppSplashClass + "\" \"Zentrova\"";
+// The line before a launch: the runtime's javaw.exe, the class path and main class, the folder.
+inline std::string ExecuteFileLine(const std::string& javaHome, const std::string& folder) {
+    return "ExecuteFile " + javaHome + "\\bin\\javaw.exe " + kMain + "  (in " + folder + ")";
+}
+
 // Copies the launchers from the build's dist folder (given on the command line).
 void PrepareSuite(const std::string& distFolder);
 

@@ -9,7 +9,6 @@
 namespace e2e {
 namespace {
 
-const char* kSplashLine = "Window : \"kardven.r3n.zentrova.util.SplashScreen\" \"Zentrova\"";
 
 class HandOver : public LauncherTest {};
 
@@ -41,7 +40,7 @@ TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
     ASSERT_TRUE(launcher->WaitReady());
     auto held = std::make_unique<LauncherTicksHeld>();
     ASSERT_TRUE(held->ok());
-    ASSERT_TRUE(launcher->TickUntilLogLine(kSplashLine, 30000));
+    ASSERT_TRUE(launcher->TickUntilLogLine(kAppSplashLine, 30000));
     held.reset();
     EXPECT_TRUE(launcher->WaitExit(5000)) << "the next tick ends the launcher";
     auto records = StandInRecords();
@@ -56,7 +55,7 @@ TEST_F(HandOver, AnApplicationAnsweringWithinTheFirstPauseIsWokenOnce) {
     RegisterFakeRuntime();
     StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 600000}, {"AnswerDelayMs", 150}});
     Launcher application("..\\jre\\bin\\javaw.exe", work_, nullptr);
-    ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, "kardven.r3n.zentrova.util.SplashScreen"); },
+    ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, kAppSplashClass); },
                                   20000));
     SetResponseState(0);
     auto launcher = Start();
@@ -66,7 +65,7 @@ TEST_F(HandOver, AnApplicationAnsweringWithinTheFirstPauseIsWokenOnce) {
         if (line.rfind("Registry Key", 0) != 0 && line.rfind("JavaHome", 0) != 0) search.push_back(line);
     ASSERT_EQ(3u, search.size()) << ::testing::PrintToString(search);
     EXPECT_EQ(0u, search[0].rfind("Sending UDP :", 0));
-    EXPECT_EQ(kSplashLine, search[1]);
+    EXPECT_EQ(kAppSplashLine, search[1]);
     EXPECT_EQ("Application Found", search[2]);
     application.Terminate();
 }

@@ -177,9 +177,7 @@ TEST_F(StartedTwice, ASecondLauncherWaitsForTheFirstOnesApplicationAndBothEnd) {
     auto log = second->Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(kAnotherLauncher, log.back());
-    EXPECT_FALSE(Contains(log, "ExecuteFile " + std::string(kJre) +
-                                   "\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
-                                   "kardven.r3n.zentrova.application.Application  (in " + kDist + ")"));
+    EXPECT_FALSE(Contains(log, ExecuteFileLine(kJre, kDist)));
     ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(second->pid(), "TAboutBox"); }, 5000))
         << "the second waits as usual, splash included";
     ShowStandInSplash();

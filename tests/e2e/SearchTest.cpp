@@ -7,7 +7,6 @@
 namespace e2e {
 namespace {
 
-const char* kSplash = "kardven.r3n.zentrova.util.SplashScreen";
 const char* kHeader = "################################ Searching for windows ################################";
 
 class Search : public LauncherTest {
@@ -28,10 +27,7 @@ protected:
             driver::Dismiss(box);
             ASSERT_TRUE(launcher_->WaitNoMessageBox());
         }
-        ASSERT_TRUE(launcher_->WaitLogLine(std::string("ExecuteFile ") + kJre +
-                                               "\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
-                                               "kardven.r3n.zentrova.application.Application  (in " + kDist + ")",
-                                           5000));
+        ASSERT_TRUE(launcher_->WaitLogLine(ExecuteFileLine(kJre, kDist), 5000));
     }
     // Runs a verbose search and returns the log from its header on.
     std::vector<std::string> FindWindows(int timeoutMs = 20000) {
@@ -74,10 +70,10 @@ TEST_P(SearchFrames, SplashPassBeforeFramePassAndTheFrameIsRestoredInFront) {
     auto application = RuntimeWindowHost();
     HWND frame = application->Create(frameClass, "Zentrova Frame", SW_SHOWMINIMIZED);
     ASSERT_TRUE(IsIconic(frame));
-    HWND splash = application->Create(kSplash, "Zentrova Splash");
+    HWND splash = application->Create(kAppSplashClass, "Zentrova Splash");
     SetResponseState(1);
     auto log = FindWindows();
-    const std::string splashLine = std::string("Window : \"") + kSplash + "\" \"Zentrova Splash\"";
+    const std::string splashLine = std::string("Window : \"") + kAppSplashClass + "\" \"Zentrova Splash\"";
     const std::string frameLine = "xxxx Window : \"" + frameClass + "\" \"Zentrova Frame\"";
     ASSERT_LT(IndexOf(log, splashLine), IndexOf(log, frameLine));
     ASSERT_LT(IndexOf(log, frameLine), log.size());
@@ -157,8 +153,8 @@ TEST_F(Search, EveryMatchingWindowIsHandedOverInListOrderAndMinusOneCounts) {
 // The application's splash class always gets the full wait, even after another
 // window of the same search went unanswered.
 TEST_F(Search, TheSplashClassGetsTheFullWaitAfterAnUnansweredWindow) {
-    host_.Create(kSplash, "Splash One");
-    host_.Create(kSplash, "Splash Two");
+    host_.Create(kAppSplashClass, "Splash One");
+    host_.Create(kAppSplashClass, "Splash Two");
     SetResponseState(0);
     // The log cannot be read while the search runs; the stand-in application
     // counts the wake-ups (two datagrams each) as they arrive.
@@ -174,7 +170,7 @@ TEST_F(Search, TheSplashClassGetsTheFullWaitAfterAnUnansweredWindow) {
     ASSERT_TRUE(driver::WaitUntil(
         [&] {
             log = launcher_->Log();
-            return Count(log, std::string("Window : \"") + kSplash + "\"") == 1;
+            return Count(log, std::string("Window : \"") + kAppSplashClass + "\"") == 1;
         },
         20000, 100));
     ASSERT_EQ(1, Count(log, "No Answer : ")) << ::testing::PrintToString(log);
@@ -183,8 +179,8 @@ TEST_F(Search, TheSplashClassGetsTheFullWaitAfterAnUnansweredWindow) {
     });
     const std::string first = noAnswer->find("Splash One") != std::string::npos ? "Splash One" : "Splash Two";
     const std::string second = first == "Splash One" ? "Splash Two" : "Splash One";
-    EXPECT_EQ(std::string("No Answer : \"") + kSplash + "\" \"" + first + "\"", *noAnswer);
-    EXPECT_LT(IndexOf(log, *noAnswer), IndexOf(log, std::string("Window : \"") + kSplash + "\" \"" + second + "\""));
+    EXPECT_EQ(std::string("No Answer : \"") + kAppSplashClass + "\" \"" + first + "\"", *noAnswer);
+    EXPECT_LT(IndexOf(log, *noAnswer), IndexOf(log, std::string("Window : \"") + kAppSplashClass + "\" \"" + second + "\""));
 }
 
 TEST_F(Search, AHiddenWindowIsHandedOverButStaysHiddenAndAMinimisedOneIsRestored) {
@@ -205,7 +201,7 @@ TEST_F(Search, AHiddenWindowIsHandedOverButStaysHiddenAndAMinimisedOneIsRestored
 // is not barred, and a later search hands it over once it answers.
 TEST_F(Search, AWindowGivenASinglePollIsHandedOverWhenItAnswersLater) {
     auto application = RuntimeWindowHost();
-    application->Create(kSplash, "Zentrova Splash"); // first, and never answering: the full wait
+    application->Create(kAppSplashClass, "Zentrova Splash"); // first, and never answering: the full wait
     application->Create("SunAwtFrame", "Zentrova Frame");
     SetResponseState(0);
     ASSERT_TRUE(driver::Click(launcher_->form(), "Find windows"));
@@ -223,7 +219,7 @@ TEST_F(Search, AWindowGivenASinglePollIsHandedOverWhenItAnswersLater) {
         },
         20000, 100));
     EXPECT_EQ(1, Count(log, "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\""));
-    EXPECT_EQ(0, Count(log, std::string("Window : \"") + kSplash)) << "barred after its full wait";
+    EXPECT_EQ(0, Count(log, std::string("Window : \"") + kAppSplashClass)) << "barred after its full wait";
 }
 
 // The bounded wait is a full one: a wake-up, 300 ms, then ten more a second apart.

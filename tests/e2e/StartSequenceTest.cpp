@@ -4,7 +4,6 @@
 namespace e2e {
 namespace {
 
-const std::string kMain = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application";
 
 std::string ValueLine(const std::string& name, const std::string& text) {
     return "Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" + text + "\"";
@@ -45,7 +44,7 @@ TEST_P(RegistryTable, LogsEveryValueOfTheOpenedKeyAndItsJavaHome) {
     if (c.javaHome.empty()) {
         expected.push_back("Application Not Started: JavaHome is empty");
     } else {
-        expected.push_back("ExecuteFile " + c.javaHome + "\\bin\\javaw.exe " + kMain + "  (in " + kDist + ")");
+        expected.push_back(ExecuteFileLine(c.javaHome, kDist));
     }
     EXPECT_EQ(expected, launcher->Log());
     EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
@@ -271,7 +270,7 @@ TEST_P(LaunchByBuild, StartsTheRuntimeWithTheBuildsModeInTheLauncherDirectory) {
     EXPECT_EQ("\"" + std::string(kJre) + "\\bin\\javaw.exe\" " + kMain + " " + GetParam().mode,
               starts[0].commandLine);
     EXPECT_EQ(std::string(kDist).substr(0, std::string(kDist).size() - 1), starts[0].directory);
-    EXPECT_EQ("ExecuteFile " + std::string(kJre) + "\\bin\\javaw.exe " + kMain + "  (in " + kDist + ")",
+    EXPECT_EQ(ExecuteFileLine(kJre, kDist),
               launcher->Log().back());
 }
 INSTANTIATE_TEST_SUITE_P(Builds, LaunchByBuild,
@@ -313,7 +312,7 @@ TEST_F(LauncherTest, LongRuntimeAndLauncherPathsAreHandedOnWhole) {
     EXPECT_EQ(launcherFolder.substr(0, launcherFolder.size() - 1), started.directory) << "started in the launcher's folder";
     const auto log = launcher->Log();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ("ExecuteFile " + home + "\\bin\\javaw.exe " + kMain + "  (in " + launcherFolder + ")", log.back());
+    EXPECT_EQ(ExecuteFileLine(home, launcherFolder), log.back());
     const std::string script = "\"" + home + "\\bin\\java.exe\" " + kMain + " ShowSetup\r\n";
     EXPECT_EQ(script, ReadFileBytes(work_ + "\\tesmiro.bat"));
 }

@@ -9,8 +9,6 @@
 namespace e2e {
 namespace {
 
-const char* kAppSplash = "kardven.r3n.zentrova.util.SplashScreen";
-const std::string kMain = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application";
 
 class TypicalStart : public LauncherTest {
 protected:
@@ -35,7 +33,7 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     const std::vector<std::string> startLog{
         "Registry Key has has an Entry Called \"JavaHome\"  with a value of \"" + std::string(kJre) + "\"",
         "JavaHome = \"" + std::string(kJre) + "\"", std::string("Application Path =") + kDist,
-        "ExecuteFile " + std::string(kJre) + "\\bin\\javaw.exe " + kMain + "  (in " + kDist + ")"};
+        ExecuteFileLine(kJre, kDist)};
     EXPECT_EQ(startLog, launcher->Log());
     for (const char* name : {"Configuration.lnk", "Zentrova.lnk", "tesmiro.bat"})
         EXPECT_TRUE(FileExists(work_ + "\\" + name)) << name;
@@ -50,12 +48,12 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     ASSERT_TRUE(driver::WaitUntil(
         [&] { return (splash = driver::FindWindowOf(launcher->pid(), "TAboutBox")) && IsWindowVisible(splash); },
         10000));
-    EXPECT_FALSE(driver::FindWindowOf(0, kAppSplash));
+    EXPECT_FALSE(driver::FindWindowOf(0, kAppSplashClass));
     EXPECT_TRUE(Datagrams().empty());
 
     // The application's splash appears: a wake-up (two datagrams), then another each second while it does not answer.
     ShowStandInSplash();
-    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(0, kAppSplash) != nullptr; }, 30000));
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(0, kAppSplashClass) != nullptr; }, 30000));
     ASSERT_TRUE(driver::WaitUntil([&] { return Datagrams().size() >= 4; }, 10000));
     EXPECT_TRUE(launcher->Running());
     // The answer comes within the tick whose search is polling now. Later ticks are
@@ -64,7 +62,7 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     ASSERT_TRUE(held->ok());
     SetResponseState(1);
 
-    const std::string handOverLine = "Window : \"" + std::string(kAppSplash) + "\" \"Zentrova\"";
+    const std::string handOverLine = "Window : \"" + std::string(kAppSplashClass) + "\" \"Zentrova\"";
     std::vector<std::string> log;
     ASSERT_TRUE(driver::WaitUntil(
         [&] {
