@@ -49,8 +49,7 @@ void TForm1::CreateShortCut(const std::string& LinkName, const std::string& Targ
     if (FAILED(hr)) throw vcl::OleError(hr);
     win::ComPtr<IShellLinkA> link;
     win::ComPtr<IPersistFile> file;
-    if (FAILED(object->QueryInterface(IID_IShellLinkA, link.putVoid())) ||
-        FAILED(object->QueryInterface(IID_IPersistFile, file.putVoid())))
+    if (FAILED(object.query(link)) || FAILED(object.query(file)))
         throw vcl::EIntfCastError("Interface not supported");
 
     // The shell reports on each property; none of them is examined. A save that

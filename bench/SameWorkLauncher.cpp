@@ -20,7 +20,7 @@ bool SaveLinkTwice(const std::string& target, const std::wstring& name, const st
     return SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                       link.putVoid())) &&
            SUCCEEDED(link->SetPath(target.c_str())) && SUCCEEDED(link->SetArguments("-classpath LIB\\Bench.jar")) &&
-           SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.putVoid())) &&
+           SUCCEEDED(link.query(file)) &&
            SUCCEEDED(file->Save(name.c_str(), FALSE)) && SUCCEEDED(file->Save((desktop + name).c_str(), FALSE));
 }
 BOOL CALLBACK CountJavaLike(HWND hwnd, LPARAM count) {

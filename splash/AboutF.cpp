@@ -104,8 +104,8 @@ void TAboutBox::PaintPanel(HDC dc) {
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     Frame3D(dc, r, highlight, shadow); // outer bevel, raised
     Frame3D(dc, r, shadow, highlight); // inner bevel, lowered
-    win::GdiObject clip(CreateRectRgn(r.left, r.top, r.right, r.bottom));
-    SelectClipRgn(dc, static_cast<HRGN>(clip.get()));
+    win::Region clip(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+    SelectClipRgn(dc, clip.get());
     Image1.Draw(dc, vcl::Scale(kImageLeft), vcl::Scale(kImageTop));
     SelectClipRgn(dc, nullptr);
 }

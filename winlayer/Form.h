@@ -54,7 +54,7 @@ public:
     void OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler);
     void RemoveMessageHandler(UINT message);
 
-    HFONT Font() const { return static_cast<HFONT>(font_.get()); }
+    HFONT Font() const { return font_.get(); }
 
     // While a hold lives, the form's own handlers (clicks, ticks, a close request,
     // endpoint messages) do not run: what arrives is kept, and delivered in the
@@ -95,7 +95,7 @@ private:
     };
 
     // Declared first, so the font goes only after the window and its controls.
-    win::GdiObject font_;
+    win::Font font_;
     win::Window hwnd_;
     std::map<int, std::function<void()>> clicks_;
     std::map<UINT_PTR, TTimer*> timers_;

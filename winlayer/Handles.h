@@ -50,9 +50,10 @@ struct SocketTraits {
     static SOCKET invalid() { return INVALID_SOCKET; }
     static void close(SOCKET s) { closesocket(s); }
 };
+template <typename T>
 struct GdiObjectTraits {
-    static HGDIOBJ invalid() { return nullptr; }
-    static void close(HGDIOBJ h) { DeleteObject(h); }
+    static T invalid() { return nullptr; }
+    static void close(T h) { DeleteObject(h); }
 };
 struct MemoryDcTraits {
     static HDC invalid() { return nullptr; }
@@ -71,10 +72,29 @@ using Handle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using FileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
 using RegKey = UniqueHandle<HKEY, RegKeyTraits>;
 using Socket = UniqueHandle<SOCKET, SocketTraits>;
-using GdiObject = UniqueHandle<HGDIOBJ, GdiObjectTraits>;
+// GDI objects of one kind each, so that no value is cast back to its kind.
+using Font = UniqueHandle<HFONT, GdiObjectTraits<HFONT>>;
+using Bitmap = UniqueHandle<HBITMAP, GdiObjectTraits<HBITMAP>>;
+using Region = UniqueHandle<HRGN, GdiObjectTraits<HRGN>>;
 using Window = UniqueHandle<HWND, WindowTraits>;
 using MemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using Module = UniqueHandle<HMODULE, ModuleTraits>;
+
+// An object selected into a device context, and the one it replaced selected
+// back when this goes out of scope.
+class Selection {
+public:
+    Selection(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~Selection() {
+        if (old_) SelectObject(dc_, old_);
+    }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
 
 // COM interface pointer, released when it goes out of scope.
 template <typename I>
@@ -91,6 +111,11 @@ public:
     I** put() noexcept { reset(); return &p_; }
     void reset() noexcept {
         if (p_) std::exchange(p_, nullptr)->Release();
+    }
+    // Asks the object for another of its interfaces, named by its type.
+    template <typename J>
+    HRESULT query(ComPtr<J>& other) const noexcept {
+        return p_->QueryInterface(__uuidof(J), other.putVoid());
     }
 
 private:

@@ -106,9 +106,8 @@ TPicture Resized(const TPicture& picture, int width, int height) {
 void TPicture::Draw(HDC dc, int x, int y) const {
     win::MemoryDc memory(CreateCompatibleDC(dc));
     if (!memory) return; // nothing drawn: the next paint tries again
-    HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
+    win::Selection selected(memory.get(), bitmap.get());
     BitBlt(dc, x, y, width, height, memory.get(), 0, 0, SRCCOPY);
-    SelectObject(memory.get(), old);
 }
 
 TPicture LoadJpegResource(const char* name, int width, int height) {

@@ -5,7 +5,7 @@
 namespace vcl {
 
 struct TPicture {
-    win::GdiObject bitmap;
+    win::Bitmap bitmap;
     int width = 0;
     int height = 0;
 
