@@ -1,36 +1,16 @@
 // The shell shortcut, saved under its bare name and again in the desktop folder.
 #include "Unit1.h"
 
+#include "AnsiText.h"
 #include "Errors.h"
 #include "Handles.h"
+#include "ModuleFileName.h"
 #include "Registry.h"
 
 #include <objidl.h>
 #include <shlobj.h>
 
-#include <vector>
 
-namespace {
-
-// IPersistFile names files in UTF-16. A vector, not std::wstring: the wide
-// string's library code would be the largest part of the program.
-std::vector<wchar_t> Utf16FromAnsi(const std::string& text) {
-    const int size = static_cast<int>(text.size()) + 1; // with the closing NUL
-    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), size, nullptr, 0);
-    std::vector<wchar_t> wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), size, wide.data(), n);
-    return wide;
-}
-
-std::string CurrentFolder() {
-    char folder[MAX_PATH * 4] = "";
-    const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-    std::string text = n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
-    if (!text.empty() && text.back() != '\\') text += '\\';
-    return text;
-}
-
-} // namespace
 
 std::string ShortcutNotSavedLine(const std::string& linkName, const std::string& folder, long status) {
     std::string reason = vcl::SystemMessageText(static_cast<unsigned long>(status));
@@ -59,13 +39,13 @@ void TForm1::CreateShortCut(const std::string& LinkName, const std::string& Targ
     link->SetWorkingDirectory(WorkingDirectory.c_str());
     link->SetShowCmd(ShowCommand);
     link->SetIconLocation(IconPath.c_str(), IconIndex);
-    hr = file->Save(Utf16FromAnsi(LinkName).data(), FALSE);
-    if (FAILED(hr)) Memo1->Add(ShortcutNotSavedLine(LinkName, CurrentFolder(), hr));
+    hr = file->Save(vcl::Utf16FromAnsi(LinkName).data(), FALSE);
+    if (FAILED(hr)) Memo1->Add(ShortcutNotSavedLine(LinkName, vcl::CurrentFolder(), hr));
 
     vcl::TRegIniFile explorer("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
     const std::string desktop = explorer.ReadString("Shell Folders", "Desktop", "");
     // Without a desktop folder the path would name the current drive's root.
     if (desktop.empty()) return;
-    hr = file->Save(Utf16FromAnsi(desktop + "\\" + LinkName).data(), FALSE);
+    hr = file->Save(vcl::Utf16FromAnsi(desktop + "\\" + LinkName).data(), FALSE);
     if (FAILED(hr)) Memo1->Add(ShortcutNotSavedLine(LinkName, desktop + "\\", hr));
 }

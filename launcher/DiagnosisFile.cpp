@@ -1,10 +1,10 @@
 #include "DiagnosisFile.h"
 
+#include "AnsiText.h"
 #include "LaunchTexts.h"
+#include "ModuleFileName.h"
 
 #include <shlobj.h>
-
-#include <vector>
 
 namespace {
 
@@ -47,18 +47,7 @@ VS_FIXEDFILEINFO OwnVersion() {
 
 } // namespace
 
-std::string Utf8Line(const std::string& ansiText) {
-    std::string line = ansiText + "\r\n";
-    const int wideLength = MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
-    if (wideLength <= 0) return line;
-    std::vector<wchar_t> wide(static_cast<size_t>(wideLength));
-    MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()), wide.data(), wideLength);
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return line;
-    std::string utf8(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], n, nullptr, nullptr);
-    return utf8;
-}
+std::string Utf8Line(const std::string& ansiText) { return vcl::Utf8FromAnsi(ansiText + "\r\n"); }
 
 DiagnosisFile::DiagnosisFile() : started_(ProcessStart()) {
     char folder[kPathRoom] = "";
@@ -85,14 +74,12 @@ DiagnosisFile::DiagnosisFile() : started_(ProcessStart()) {
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_) return;
 
-    char program[kPathRoom] = "", current[kPathRoom] = "";
+    char program[kPathRoom] = "";
     const DWORD n = GetModuleFileNameA(nullptr, program, kPathRoom);
     if (n == 0 || n >= kPathRoom) program[0] = '\0';
     const char* name = program;
     for (const char* p = program; *p; ++p)
         if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
-    const DWORD c = GetCurrentDirectoryA(kPathRoom, current);
-    if (c == 0 || c >= kPathRoom) current[0] = '\0';
     SYSTEMTIME t;
     GetLocalTime(&t);
     const VS_FIXEDFILEINFO v = OwnVersion();
@@ -102,7 +89,10 @@ DiagnosisFile::DiagnosisFile() : started_(ProcessStart()) {
               t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, name, HIWORD(v.dwFileVersionMS),
               LOWORD(v.dwFileVersionMS), HIWORD(v.dwFileVersionLS), LOWORD(v.dwFileVersionLS), texts::kLaunchMode,
               GetCurrentProcessId());
-    Write(std::string(header) + current);
+    // The folder as the process sees it, without the backslash it ends in.
+    std::string current = vcl::CurrentFolder();
+    if (current.size() > 3) current.pop_back();
+    Write(header + current);
 }
 
 void DiagnosisFile::Line(const std::string& ansiText) {

@@ -16,4 +16,12 @@ std::string ModuleFileName() {
     }
 }
 
+std::string CurrentFolder() {
+    char folder[MAX_PATH * 4] = "";
+    const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+    std::string text = n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
+    if (!text.empty() && text.back() != '\\') text += '\\';
+    return text;
+}
+
 } // namespace vcl

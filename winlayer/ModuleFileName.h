@@ -1,7 +1,10 @@
-// The full path of this process's executable, whatever its length.
+// Where this process runs from: its executable and its current folder.
 #pragma once
 #include <string>
 
 namespace vcl {
+// The full path of this process's executable, whatever its length.
 std::string ModuleFileName();
+// The current folder, ending in a backslash; empty when it cannot be read.
+std::string CurrentFolder();
 }
