@@ -7,7 +7,7 @@
 #include "Application.h"
 #include "BenchSupport.h"
 #include "Measures.h"
-#include "Unit1.h"
+#include "LauncherWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
         bench::MeasureIdle(argv[2]);
     } else if (measure == "search" || measure == "decode") {
         // The launcher's own window and search, created but never shown: no start sequence runs.
-        vcl::Application().Initialize();
-        TForm1& form = *vcl::Application().CreateForm<TForm1>();
+        win::Application().Initialize();
+        LauncherWindow& form = *win::Application().CreateForm<LauncherWindow>();
         if (measure == "decode") {
             bench::MeasureDecode(number(2, 50));
         } else {

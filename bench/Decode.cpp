@@ -8,11 +8,11 @@ namespace bench {
 
 void MeasureDecode(int rounds) {
     for (const char* name : {"SPLASH", "BACKGROUND"}) {
-        vcl::LoadJpegResource(name); // the first decode pays for paging the code in
+        win::LoadJpegResource(name); // the first decode pays for paging the code in
         std::vector<double> times;
         for (int i = 0; i < rounds; ++i) {
             const double t = NowMicroseconds();
-            vcl::TPicture picture = vcl::LoadJpegResource(name);
+            win::TPicture picture = win::LoadJpegResource(name);
             times.push_back(NowMicroseconds() - t);
         }
         Report(std::string("decode.") + name + "_us", Median(times));

@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 #include "Measures.h"
 
-#include "Unit1.h"
+#include "LauncherWindow.h"
 
 namespace bench {
 
@@ -48,18 +48,18 @@ int HoldWindows(int windowCount, const std::string& className) {
     return 0;
 }
 
-void MeasureSearch(TForm1& form, int windowCount, int rounds) {
+void MeasureSearch(LauncherWindow& form, int windowCount, int rounds) {
     win::Handle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEvent));
     JobProcess holder(OwnFolder() + "tesmiro-bench.exe", "windows " + std::to_string(windowCount), OwnFolder());
     if (WaitForSingleObject(ready.get(), 120000) != WAIT_OBJECT_0) Fail("window holder not ready");
 
     volatile size_t sink = 0;
-    form.FindMyWindows(false);
+    form.Search(false);
     sink = sink + BareSearch();
     std::vector<double> ours, bare;
     for (int i = 0; i < rounds; ++i) {
         double t = NowMicroseconds();
-        form.FindMyWindows(false);
+        form.Search(false);
         ours.push_back(NowMicroseconds() - t);
         t = NowMicroseconds();
         sink = sink + BareSearch();
@@ -71,19 +71,19 @@ void MeasureSearch(TForm1& form, int windowCount, int rounds) {
     Report(key + ".ratio", Median(ours) / Median(bare));
 }
 
-void MeasureForeignJavaWindows(TForm1& form, int windowCount, int rounds) {
+void MeasureForeignJavaWindows(LauncherWindow& form, int windowCount, int rounds) {
     // A runtime the holder does not run: every frame is another program's, checked by its process.
-    form.JavaHome = "C:\\Java\\jre";
+    form.SetJavaHome("C:\\Java\\jre");
     auto searchOver = [&](const char* className) {
         win::Handle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEvent));
         JobProcess holder(OwnFolder() + "tesmiro-bench.exe",
                           "windows " + std::to_string(windowCount) + " " + className, OwnFolder());
         if (WaitForSingleObject(ready.get(), 120000) != WAIT_OBJECT_0) Fail("window holder not ready");
-        form.FindMyWindows(false);
+        form.Search(false);
         std::vector<double> times;
         for (int i = 0; i < rounds; ++i) {
             const double t = NowMicroseconds();
-            form.FindMyWindows(false);
+            form.Search(false);
             times.push_back(NowMicroseconds() - t);
         }
         return Median(times);
@@ -94,7 +94,7 @@ void MeasureForeignJavaWindows(TForm1& form, int windowCount, int rounds) {
     Report(key + ".java_us", java);
     Report(key + ".neutral_us", neutral);
     Report(key + ".extra_us", java - neutral);
-    form.JavaHome.clear();
+    form.SetJavaHome("");
 }
 
 } // namespace bench

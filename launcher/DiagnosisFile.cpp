@@ -47,7 +47,7 @@ VS_FIXEDFILEINFO OwnVersion() {
 
 } // namespace
 
-std::string Utf8Line(const std::string& ansiText) { return vcl::Utf8FromAnsi(ansiText + "\r\n"); }
+std::string Utf8Line(const std::string& ansiText) { return win::Utf8FromAnsi(ansiText + "\r\n"); }
 
 DiagnosisFile::DiagnosisFile() : started_(ProcessStart()) {
     char folder[kPathRoom] = "";
@@ -90,7 +90,7 @@ DiagnosisFile::DiagnosisFile() : started_(ProcessStart()) {
               LOWORD(v.dwFileVersionMS), HIWORD(v.dwFileVersionLS), LOWORD(v.dwFileVersionLS), texts::kLaunchMode,
               GetCurrentProcessId());
     // The folder as the process sees it, without the backslash it ends in.
-    std::string current = vcl::CurrentFolder();
+    std::string current = win::CurrentFolder();
     if (current.size() > 3) current.pop_back();
     Write(header + current);
 }

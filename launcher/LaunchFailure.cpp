@@ -24,7 +24,7 @@ const char* ShellOnlyReason(int code) {
 std::string LaunchFailureText(int shellResult) {
     std::string reason;
     if (const char* own = ShellOnlyReason(shellResult)) reason = own;
-    else reason = vcl::SystemMessageText(static_cast<unsigned long>(shellResult));
+    else reason = win::SystemMessageText(static_cast<unsigned long>(shellResult));
     if (reason.empty()) reason = "The shell could not start the program.";
     return "Application Not Started: " + reason + " (" + std::to_string(shellResult) + ")";
 }

@@ -1,11 +1,11 @@
 // Program entry: the application object, the launcher window, the message loop.
 #include "Application.h"
-#include "Unit1.h"
+#include "LauncherWindow.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    vcl::TApplication& app = vcl::Application();
+    win::TApplication& app = win::Application();
     app.Initialize();
-    vcl::Guarded([&] { app.CreateForm<TForm1>(); });
+    win::Guarded([&] { app.CreateForm<LauncherWindow>(); });
     app.Run();
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace win {
 
 std::vector<wchar_t> Utf16FromAnsi(const std::string& text) {
     const int size = static_cast<int>(text.size()) + 1; // with the closing NUL
@@ -22,4 +22,4 @@ std::string Utf8FromAnsi(const std::string& text) {
     return utf8;
 }
 
-} // namespace vcl
+} // namespace win

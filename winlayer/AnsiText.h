@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace vcl {
+namespace win {
 
 // UTF-16 from the ANSI code page, NUL-terminated. A vector, not std::wstring: the
 // wide string's library code would be the largest part of the program.
@@ -12,4 +12,4 @@ std::vector<wchar_t> Utf16FromAnsi(const std::string& text);
 // UTF-8 from the ANSI code page; the text unchanged if it cannot be converted.
 std::string Utf8FromAnsi(const std::string& text);
 
-} // namespace vcl
+} // namespace win

@@ -6,7 +6,7 @@
 
 #include <objbase.h>
 
-namespace vcl {
+namespace win {
 
 TApplication& Application() {
     static TApplication app;
@@ -106,4 +106,4 @@ std::string ApplicationTitleFromPath(const std::string& exePath) {
 
 HWND TApplication::MainWindow() const { return mainForm_ ? mainForm_->Handle() : nullptr; }
 
-} // namespace vcl
+} // namespace win

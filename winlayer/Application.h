@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace win {
 
 class TForm;
 
@@ -77,4 +77,4 @@ void Guarded(Fn&& fn) noexcept {
     }
 }
 
-} // namespace vcl
+} // namespace win

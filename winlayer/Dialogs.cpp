@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace win {
 
 // Owner-less and task-modal: centred on the screen, and the launcher's windows
 // stay disabled while the box is open.
@@ -16,4 +16,4 @@ void MessageDlgWarning(const std::string& text) {
     MessageBoxA(nullptr, text.c_str(), "Warning", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-} // namespace vcl
+} // namespace win

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace vcl {
+namespace win {
 
 // Text, one OK button, no icon, the application's title as caption.
 void ShowMessage(const std::string& text);
@@ -11,4 +11,4 @@ void ShowMessage(const std::string& text);
 // that is both default and cancel button; centred on the screen.
 void MessageDlgWarning(const std::string& text);
 
-} // namespace vcl
+} // namespace win

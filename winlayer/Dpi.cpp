@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace win {
 
 int ScreenDpi() {
     static const int dpi = [] {
@@ -16,4 +16,4 @@ int ScreenDpi() {
 
 int Scale(int designedPixels) { return MulDiv(designedPixels, ScreenDpi(), 96); }
 
-} // namespace vcl
+} // namespace win

@@ -1,9 +1,9 @@
 // Layout numbers are designed at 96 dots per inch; other displays scale them.
 #pragma once
 
-namespace vcl {
+namespace win {
 
 int ScreenDpi();
 int Scale(int designedPixels);
 
-} // namespace vcl
+} // namespace win

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace vcl {
+namespace win {
 
 std::string SystemMessageText(unsigned long code) {
     char* buffer = nullptr;
@@ -41,4 +41,4 @@ EOleSysError OleError(long status) {
     return EOleSysError(text);
 }
 
-} // namespace vcl
+} // namespace win

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace vcl {
+namespace win {
 
 class Exception : public std::runtime_error {
 public:
@@ -61,4 +61,4 @@ std::string SystemMessageText(unsigned long code);
 // Builds an EOleSysError from an HRESULT: the system's text, or "OLE error %.8x".
 EOleSysError OleError(long status);
 
-} // namespace vcl
+} // namespace win

@@ -1,6 +1,6 @@
 #include "ExceptionText.h"
 
-namespace vcl {
+namespace win {
 
 std::string ApplicationTitleStem(const std::string& exePath) {
     std::string::size_type slash = exePath.find_last_of("\\/:");
@@ -15,4 +15,4 @@ std::string ExceptionDisplayText(const std::string& message) {
     return message;
 }
 
-} // namespace vcl
+} // namespace win

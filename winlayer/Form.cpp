@@ -5,7 +5,7 @@
 #include "Errors.h"
 #include "Timer.h"
 
-namespace vcl {
+namespace win {
 
 namespace {
 // Private to the forms' own class: delivers the oldest kept message.
@@ -233,4 +233,4 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-} // namespace vcl
+} // namespace win

@@ -9,7 +9,7 @@
 
 #include "Handles.h"
 
-namespace vcl {
+namespace win {
 
 class TTimer;
 
@@ -109,4 +109,4 @@ private:
     size_t deliveriesPosted_ = 0;
 };
 
-} // namespace vcl
+} // namespace win

@@ -1,6 +1,6 @@
 #include "Memo.h"
 
-namespace vcl {
+namespace win {
 
 TMemo::TMemo(HWND edit) : edit_(edit) {
     // The log may outgrow the control's default 30,000 characters.
@@ -23,4 +23,4 @@ void TMemo::Add(const std::string& line) {
     if (observer_) observer_(observerContext_, line);
 }
 
-} // namespace vcl
+} // namespace win

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace win {
 
 class TMemo {
 public:
@@ -29,4 +29,4 @@ private:
     void* observerContext_ = nullptr;
 };
 
-} // namespace vcl
+} // namespace win

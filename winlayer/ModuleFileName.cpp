@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace win {
 
 std::string ModuleFileName() {
     std::string path(MAX_PATH, '\0');
@@ -24,4 +24,4 @@ std::string CurrentFolder() {
     return text;
 }
 
-} // namespace vcl
+} // namespace win

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace vcl {
+namespace win {
 // The full path of this process's executable, whatever its length.
 std::string ModuleFileName();
 // The current folder, ending in a backslash; empty when it cannot be read.

@@ -9,7 +9,7 @@
 
 #include <jpeglib.h>
 
-namespace vcl {
+namespace win {
 
 namespace {
 
@@ -135,4 +135,4 @@ TPicture LoadJpegResource(const char* name, int width, int height) {
     return Resized(picture, width, height);
 }
 
-} // namespace vcl
+} // namespace win

@@ -2,7 +2,7 @@
 #pragma once
 #include "Handles.h"
 
-namespace vcl {
+namespace win {
 
 struct TPicture {
     win::Bitmap bitmap;
@@ -18,4 +18,4 @@ struct TPicture {
 // a JFIF picture.
 TPicture LoadJpegResource(const char* name, int width = 0, int height = 0);
 
-} // namespace vcl
+} // namespace win

@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 
-namespace vcl {
+namespace win {
 
 TRegistry::TRegistry(REGSAM access) : access_(access) {}
 
@@ -77,4 +77,4 @@ std::string TRegIniFile::ReadString(const std::string& section, const std::strin
     return sectionKey.ReadString(ident);
 }
 
-} // namespace vcl
+} // namespace win

@@ -6,7 +6,7 @@
 
 #include "Handles.h"
 
-namespace vcl {
+namespace win {
 
 class TRegistry {
 public:
@@ -47,4 +47,4 @@ private:
     TRegistry registry_;
 };
 
-} // namespace vcl
+} // namespace win

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace vcl {
+namespace win {
 
 namespace {
 
@@ -79,4 +79,4 @@ void ResampleBgr(const BgrImage& src, std::uint8_t* dst, int width, int height, 
     }
 }
 
-} // namespace vcl
+} // namespace win

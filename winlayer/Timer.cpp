@@ -4,7 +4,7 @@
 #include "Errors.h"
 #include "Form.h"
 
-namespace vcl {
+namespace win {
 
 TTimer::TTimer(TForm& owner, UINT_PTR id, UINT interval) : owner_(owner), id_(id), interval_(interval) {
     owner_.RegisterTimer(this);
@@ -35,4 +35,4 @@ void TTimer::SetEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
-} // namespace vcl
+} // namespace win

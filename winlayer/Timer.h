@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace vcl {
+namespace win {
 
 class TForm;
 
@@ -34,4 +34,4 @@ private:
     bool ticking_ = false;
 };
 
-} // namespace vcl
+} // namespace win

@@ -9,6 +9,10 @@
 
 namespace driver {
 
+// The launcher's window classes, as other programs see them.
+constexpr const char* kLauncherClass = "TForm1";
+constexpr const char* kLauncherSplashClass = "TAboutBox";
+
 struct WindowInfo {
     HWND hwnd = nullptr;
     DWORD pid = 0;

@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    HWND form = driver::FindWindowOf(0, "TForm1");
+    HWND form = driver::FindWindowOf(0, driver::kLauncherClass);
     if (!form && command == "wait-log" && argc > 3) {
         // The launcher may still be starting.
-        driver::WaitUntil([&] { return (form = driver::FindWindowOf(0, "TForm1")) != nullptr; }, std::atoi(argv[3]),
+        driver::WaitUntil([&] { return (form = driver::FindWindowOf(0, driver::kLauncherClass)) != nullptr; }, std::atoi(argv[3]),
                           100);
     }
     if (command == "windows") {

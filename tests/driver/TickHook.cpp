@@ -3,12 +3,14 @@
 // do not pass through the queue and still arrive.
 #include <windows.h>
 
+#include "Driver.h"
+
 extern "C" __declspec(dllexport) LRESULT CALLBACK DropLauncherTicks(int code, WPARAM removal, LPARAM message) {
     if (code == HC_ACTION) {
         auto* msg = reinterpret_cast<MSG*>(message);
         char windowClass[16] = "";
         if (msg->message == WM_TIMER && msg->hwnd && GetClassNameA(msg->hwnd, windowClass, sizeof windowClass) &&
-            lstrcmpA(windowClass, "TForm1") == 0)
+            lstrcmpA(windowClass, driver::kLauncherClass) == 0)
             msg->message = WM_NULL;
     }
     return CallNextHookEx(nullptr, code, removal, message);

@@ -205,7 +205,7 @@ TEST_F(Diagnosis, ALineAddedAfterTypedTextStartsALineOfItsOwn) {
     for (char c : std::string("typed")) PostMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 0);
     ASSERT_TRUE(driver::WaitUntil([&] { return launcher->Log().back() == "typed"; }, 5000));
     ASSERT_TRUE(driver::Click(launcher->form(), "Find windows"));
-    ASSERT_TRUE(launcher->WaitLogLine("Window : \"TForm1\" \"Please Wait....\"", 20000));
+    ASSERT_TRUE(launcher->WaitLogLine(kOwnWindowLine, 20000));
     const auto log = launcher->Log();
     const auto typed = std::find(log.begin(), log.end(), "typed");
     ASSERT_NE(log.end(), typed);

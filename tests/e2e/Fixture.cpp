@@ -211,7 +211,7 @@ bool Launcher::WaitReady(int timeoutMs) {
     bool ready = false;
     driver::WaitUntil(
         [&] {
-            if (!form_) form_ = driver::FindWindowOf(pid_, "TForm1");
+            if (!form_) form_ = driver::FindWindowOf(pid_, driver::kLauncherClass);
             ready = (form_ && IsWindowVisible(form_)) || driver::FindMessageBox(pid_).hwnd != nullptr;
             // A launcher that has ended will never be ready.
             return ready || !Running();
@@ -258,7 +258,7 @@ driver::MessageBoxInfo Launcher::WaitMessageBox(int timeoutMs) {
             return box.hwnd != nullptr && !box.text.empty();
         },
         timeoutMs);
-    if (!form_) form_ = driver::FindWindowOf(pid_, "TForm1");
+    if (!form_) form_ = driver::FindWindowOf(pid_, driver::kLauncherClass);
     return box;
 }
 

@@ -26,7 +26,7 @@ TEST_F(HandOver, AlreadyRunningApplicationIsWokenAndNothingIsLaunched) {
     EXPECT_EQ("Application Found", log.back());
     EXPECT_EQ("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", log[log.size() - 2]);
     EXPECT_TRUE(launcher->WaitExit(5000)) << "the first tick ends the wait";
-    EXPECT_FALSE(driver::FindWindowOf(launcher->pid(), "TAboutBox"));
+    EXPECT_FALSE(driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass));
     EXPECT_EQ(1u, StandInStarts().size());
     EXPECT_FALSE(FileExists(work_ + "\\tesmiro.bat"));
     EXPECT_FALSE(FileExists(work_ + "\\Zentrova.lnk"));

@@ -66,7 +66,7 @@ TEST_F(Responsive, AnEightSecondHandOverNeverLooksHungAndKeepsWhatArrivesForAfte
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     ASSERT_TRUE(driver::Tick(launcher->form(), 1));
-    HWND splash = driver::FindWindowOf(launcher->pid(), "TAboutBox");
+    HWND splash = driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
     ASSERT_TRUE(splash && IsWindowVisible(splash));
 
     auto application = RuntimeWindowHost();
@@ -119,12 +119,12 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     auto launcher = Start();
     HWND form = nullptr;
     // The window exists from the program's start, hidden until the start sequence ends.
-    ASSERT_TRUE(driver::WaitUntil([&] { return (form = driver::FindWindowOf(launcher->pid(), "TForm1")); }, 20000, 5));
+    ASSERT_TRUE(driver::WaitUntil([&] { return (form = driver::FindWindowOf(launcher->pid(), driver::kLauncherClass)); }, 20000, 5));
     const DWORD created = GetTickCount();
     HWND splash = nullptr;
     ASSERT_TRUE(driver::WaitUntil(
         [&] {
-            splash = driver::FindWindowOf(launcher->pid(), "TAboutBox");
+            splash = driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
             return splash && IsWindowVisible(splash);
         },
         20000, 10));
@@ -147,7 +147,7 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     ASSERT_TRUE(driver::Tick(launcher->form(), 1));
     const auto windows = driver::TopLevelWindows();
     EXPECT_EQ(1, std::count_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) {
-        return w.pid == launcher->pid() && w.className == "TAboutBox";
+        return w.pid == launcher->pid() && w.className == driver::kLauncherSplashClass;
     })) << "the first tick shows no second splash";
 }
 
@@ -178,7 +178,7 @@ TEST_F(StartedTwice, ASecondLauncherWaitsForTheFirstOnesApplicationAndBothEnd) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(kAnotherLauncher, log.back());
     EXPECT_FALSE(Contains(log, ExecuteFileLine(kJre, kDist)));
-    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(second->pid(), "TAboutBox"); }, 5000))
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(second->pid(), driver::kLauncherSplashClass); }, 5000))
         << "the second waits as usual, splash included";
     ShowStandInSplash();
     // Long before tick 101 (50 s).
@@ -246,7 +246,7 @@ TEST_F(OtherJavaPrograms, AreNeitherWokenNorWaitedForNorRaisedButListed) {
         ASSERT_TRUE(held.ok());
         ASSERT_TRUE(driver::Tick(launcher->form(), 3));
         ASSERT_TRUE(driver::Click(launcher->form(), "Find windows"));
-        ASSERT_TRUE(launcher->WaitLogLine("Window : \"TForm1\" \"Please Wait....\"", 20000));
+        ASSERT_TRUE(launcher->WaitLogLine(kOwnWindowLine, 20000));
         log = launcher->Log();
         EXPECT_EQ(0, StandInDatagrams());
         for (const std::string& line : log) EXPECT_NE(0u, line.rfind("Sending UDP :", 0)) << line;

@@ -37,7 +37,7 @@ protected:
         driver::WaitUntil(
             [&] {
                 log = launcher_->Log();
-                return std::find(log.begin(), log.end(), "Window : \"TForm1\" \"Please Wait....\"") != log.end();
+                return std::find(log.begin(), log.end(), kOwnWindowLine) != log.end();
             },
             timeoutMs, 100);
         auto header = std::find(log.begin(), log.end(), kHeader);
@@ -120,7 +120,7 @@ TEST_F(Search, WhatIsNeitherHandedOverNorListed) {
     EXPECT_EQ(1, Count(log, "Window : \"TesmiroOther\" \"" + std::string(79, 'T') + "\""));
     EXPECT_EQ(1, Count(log, "Window : \"" + class99 + "\" \"Long class\""));
     EXPECT_EQ(1, Count(log, "Window : \"" + class130.substr(0, 99) + "\" \"Longer class\""));
-    EXPECT_EQ(1, Count(log, "Window : \"TForm1\" \"Please Wait....\""));
+    EXPECT_EQ(1, Count(log, kOwnWindowLine));
 }
 
 TEST_F(Search, EveryMatchingWindowIsHandedOverInListOrderAndMinusOneCounts) {
@@ -206,7 +206,7 @@ TEST_F(Search, AWindowGivenASinglePollIsHandedOverWhenItAnswersLater) {
     SetResponseState(0);
     ASSERT_TRUE(driver::Click(launcher_->form(), "Find windows"));
     ASSERT_TRUE(launcher_->WaitLogLine("No Answer : \"SunAwtFrame\" \"Zentrova Frame\"", 30000));
-    ASSERT_TRUE(launcher_->WaitLogLine("Window : \"TForm1\" \"Please Wait....\"", 10000));
+    ASSERT_TRUE(launcher_->WaitLogLine(kOwnWindowLine, 10000));
     SetResponseState(1);
     const size_t firstSearch = launcher_->Log().size();
     ASSERT_TRUE(driver::Click(launcher_->form(), "Find windows"));
@@ -215,7 +215,7 @@ TEST_F(Search, AWindowGivenASinglePollIsHandedOverWhenItAnswersLater) {
         [&] {
             log = launcher_->Log();
             log.erase(log.begin(), log.begin() + static_cast<long>(std::min(firstSearch, log.size())));
-            return Count(log, "Window : \"TForm1\"") == 1;
+            return Count(log, "Window : \"" + std::string(driver::kLauncherClass) + "\"") == 1;
         },
         20000, 100));
     EXPECT_EQ(1, Count(log, "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\""));

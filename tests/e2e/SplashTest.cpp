@@ -18,7 +18,7 @@ protected:
         HWND splash = nullptr;
         driver::WaitUntil(
             [&] {
-                splash = driver::FindWindowOf(pid, "TAboutBox");
+                splash = driver::FindWindowOf(pid, driver::kLauncherSplashClass);
                 return splash && IsWindowVisible(splash);
             },
             timeoutMs);
@@ -69,7 +69,7 @@ TEST_F(Splash, FirstTickShowsACentredTopmostPictureWithTwoBevels) {
     ASSERT_TRUE(driver::Tick(launcher->form(), 3));
     int count = 0;
     for (const driver::WindowInfo& info : driver::TopLevelWindows())
-        if (info.pid == launcher->pid() && info.className == "TAboutBox") ++count;
+        if (info.pid == launcher->pid() && info.className == driver::kLauncherSplashClass) ++count;
     EXPECT_EQ(1, count);
     ASSERT_TRUE(driver::Click(launcher->form(), "close"));
     ASSERT_TRUE(launcher->WaitExit(10000));
@@ -91,7 +91,7 @@ TEST_F(Splash, OnlyTheLauncherWindowIsOnTheTaskbarAndTheSplashCannotBeClosed) {
     std::vector<std::string> withButton;
     for (const driver::WindowInfo& w : driver::TopLevelWindows())
         if (w.pid == launcher->pid() && HasTaskbarButton(w)) withButton.push_back(w.className);
-    EXPECT_EQ(std::vector<std::string>{"TForm1"}, withButton);
+    EXPECT_EQ(std::vector<std::string>{driver::kLauncherClass}, withButton);
 
     // What the taskbar's and Alt+Tab's "Close" send; each is handled before the send returns.
     DWORD_PTR result = 0;

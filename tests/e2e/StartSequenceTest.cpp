@@ -174,7 +174,7 @@ TEST_P(NothingLaunched, OneBoxThenTheWaitEndsWithoutASplash) {
         driver::MessageBoxInfo warning;
         ASSERT_TRUE(driver::WaitUntil(
             [&] {
-                splash = splash || driver::FindWindowOf(launcher->pid(), "TAboutBox");
+                splash = splash || driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
                 warning = driver::FindMessageBox(launcher->pid());
                 return warning.hwnd && warning.caption == "Warning";
             },
@@ -189,7 +189,7 @@ TEST_P(NothingLaunched, OneBoxThenTheWaitEndsWithoutASplash) {
         launcher->WaitNoMessageBox();
         ASSERT_TRUE(driver::WaitUntil(
             [&] {
-                splash = splash || driver::FindWindowOf(launcher->pid(), "TAboutBox");
+                splash = splash || driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
                 const driver::MessageBoxInfo other = driver::FindMessageBox(launcher->pid());
                 EXPECT_FALSE(other.hwnd) << "a second box: " << other.text;
                 return !launcher->Running();
@@ -249,7 +249,7 @@ TEST_F(LauncherTest, WrongValueTypeShowsRegistryErrorAndKeepsLauncherOpen) {
     // The timer never started: ticks are not handled, the launcher stays, no splash.
     ASSERT_TRUE(driver::Tick(launcher->form(), 105));
     EXPECT_TRUE(launcher->Running());
-    EXPECT_FALSE(driver::FindWindowOf(launcher->pid(), "TAboutBox"));
+    EXPECT_FALSE(driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass));
     EXPECT_EQ(std::vector<std::string>{std::string(kDist) + "tesmiro-setup.exe"}, JobProcesses())
         << "the launcher alone";
 }

@@ -46,7 +46,7 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     EXPECT_TRUE(driver::WaitUntil([&] { return IsIconic(launcher->form()) != FALSE; }, 5000));
     HWND splash = nullptr;
     ASSERT_TRUE(driver::WaitUntil(
-        [&] { return (splash = driver::FindWindowOf(launcher->pid(), "TAboutBox")) && IsWindowVisible(splash); },
+        [&] { return (splash = driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass)) && IsWindowVisible(splash); },
         10000));
     EXPECT_FALSE(driver::FindWindowOf(0, kAppSplashClass));
     EXPECT_TRUE(Datagrams().empty());

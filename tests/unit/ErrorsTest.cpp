@@ -5,16 +5,16 @@
 #include <windows.h>
 
 TEST(Win32ErrorText, NamesTheApiTheCodeAndTheSystemText) {
-    const vcl::EWin32Error error("CreateFileA", ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ("CreateFileA failed with error 2: " + vcl::SystemMessageText(ERROR_FILE_NOT_FOUND), error.what());
+    const win::EWin32Error error("CreateFileA", ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ("CreateFileA failed with error 2: " + win::SystemMessageText(ERROR_FILE_NOT_FOUND), error.what());
     EXPECT_EQ(2u, error.code());
 }
 
 TEST(OleErrorText, SystemTextOrEightHexDigits) {
-    const std::string accessDenied = vcl::SystemMessageText(ERROR_ACCESS_DENIED);
+    const std::string accessDenied = win::SystemMessageText(ERROR_ACCESS_DENIED);
     ASSERT_FALSE(accessDenied.empty());
-    EXPECT_EQ(accessDenied, vcl::OleError(ERROR_ACCESS_DENIED).what());
+    EXPECT_EQ(accessDenied, win::OleError(ERROR_ACCESS_DENIED).what());
     // A status the system has no text for: all eight digits, leading zeros kept.
-    EXPECT_EQ("OLE error 0004beef", std::string(vcl::OleError(0x0004BEEF).what()));
-    EXPECT_EQ("OLE error 8004beef", std::string(vcl::OleError(static_cast<long>(0x8004BEEFu)).what()));
+    EXPECT_EQ("OLE error 0004beef", std::string(win::OleError(0x0004BEEF).what()));
+    EXPECT_EQ("OLE error 8004beef", std::string(win::OleError(static_cast<long>(0x8004BEEFu)).what()));
 }

@@ -5,11 +5,11 @@
 namespace {
 
 TEST(ApplicationTitle, FileNameWithoutFolderCutAtFirstFullStop) {
-    EXPECT_EQ("tesmiro-setup", vcl::ApplicationTitleStem("C:\\Program Files\\Tesmiro\\tesmiro-setup.exe"));
-    EXPECT_EQ("TESMIRO-SYSTEM", vcl::ApplicationTitleStem("C:\\x\\TESMIRO-SYSTEM.EXE"));
-    EXPECT_EQ("my", vcl::ApplicationTitleStem("D:my.launcher.exe"));
-    EXPECT_EQ("NoExt", vcl::ApplicationTitleStem("C:\\dir.d\\NoExt"));
-    EXPECT_EQ("a", vcl::ApplicationTitleStem("C:/x/a.b"));
+    EXPECT_EQ("tesmiro-setup", win::ApplicationTitleStem("C:\\Program Files\\Tesmiro\\tesmiro-setup.exe"));
+    EXPECT_EQ("TESMIRO-SYSTEM", win::ApplicationTitleStem("C:\\x\\TESMIRO-SYSTEM.EXE"));
+    EXPECT_EQ("my", win::ApplicationTitleStem("D:my.launcher.exe"));
+    EXPECT_EQ("NoExt", win::ApplicationTitleStem("C:\\dir.d\\NoExt"));
+    EXPECT_EQ("a", win::ApplicationTitleStem("C:/x/a.b"));
 }
 
 TEST(ExceptionDisplayText, FullStopUnlessLastCharacterSortsAtOrBeforeIt) {
@@ -26,7 +26,7 @@ TEST(ExceptionDisplayText, FullStopUnlessLastCharacterSortsAtOrBeforeIt) {
         {"", ""},
         {"Caf\xe9", "Caf\xe9."},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.shown, vcl::ExceptionDisplayText(c.message)) << c.message;
+    for (const auto& c : cases) EXPECT_EQ(c.shown, win::ExceptionDisplayText(c.message)) << c.message;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // more messages, a window the system destroys leaves the form without a handle, and
 // the font lasts as long as the controls that draw with it.
 #include "Form.h"
-#include "NMUDP.h"
+#include "UdpEndpoint.h"
 #include "Timer.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-class PlainForm : public vcl::TForm {
+class PlainForm : public win::TForm {
 public:
     PlainForm() { CreateHandle({"TesmiroOwnershipTest", "ownership test", WS_POPUP, 0, 0, 0, 50, 50, 0}); }
     using TForm::CreateChild;
@@ -50,10 +50,10 @@ struct Reused {
 
 TEST(FormOwners, ATimerThatIsGoneGetsNoTicks) {
     PlainForm form;
-    Reused<vcl::TTimer> timers;
+    Reused<win::TTimer> timers;
     timers.Make(form, 1, 600000).SetEnabled(true);
     int ticks = 0;
-    vcl::TTimer& next = timers.Make(form, 2, 600000);
+    win::TTimer& next = timers.Make(form, 2, 600000);
     next.OnTimer = [&] { ++ticks; };
     next.SetEnabled(true);
 
@@ -67,11 +67,11 @@ TEST(FormOwners, AnEndpointThatIsGoneGetsNoNotifications) {
     constexpr UINT kGoneMessage = WM_APP + 50, kNextMessage = WM_APP + 51;
     constexpr int kPort = 61123;
     PlainForm form;
-    Reused<vcl::TNMUDP> endpoints;
+    Reused<win::UdpEndpoint> endpoints;
     endpoints.Make(form, kGoneMessage);
-    vcl::TNMUDP& next = endpoints.Make(form, kNextMessage);
+    win::UdpEndpoint& next = endpoints.Make(form, kNextMessage);
     int received = 0;
-    next.OnDataReceived = [&](vcl::TNMUDP*, int, const std::string&, int) { ++received; };
+    next.OnDataReceived = [&](win::UdpEndpoint*, int, const std::string&, int) { ++received; };
     next.SetLocalPort(kPort);
 
     win::Socket sender(socket(AF_INET, SOCK_DGRAM, 0));

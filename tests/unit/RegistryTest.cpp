@@ -33,7 +33,7 @@ TEST_F(RegistryTest, ReadStringByTypeAndContent) {
     Set("nul", REG_SZ, std::string("cut\0here\0", 9));
     Set("unterminated", REG_SZ, "noterm");
     Set("emptybin", REG_BINARY, "");
-    vcl::TRegistry r(KEY_READ);
+    win::TRegistry r(KEY_READ);
     r.SetRootKey(HKEY_CURRENT_USER);
     ASSERT_TRUE(r.OpenKey(std::string("\\") + kScratch, false));
     EXPECT_EQ("plain", r.ReadString("sz"));
@@ -48,14 +48,14 @@ TEST_F(RegistryTest, OtherTypesWithDataRaiseInvalidDataType) {
     DWORD value = 1;
     Set("num", REG_DWORD, std::string(reinterpret_cast<char*>(&value), 4));
     Set("bin", REG_BINARY, "ab");
-    vcl::TRegistry r(KEY_READ);
+    win::TRegistry r(KEY_READ);
     r.SetRootKey(HKEY_CURRENT_USER);
     ASSERT_TRUE(r.OpenKey(std::string("\\") + kScratch, false));
     for (const char* name : {"num", "bin"}) {
         try {
             r.ReadString(name);
             ADD_FAILURE() << name << " read without error";
-        } catch (const vcl::ERegistryException& e) {
+        } catch (const win::ERegistryException& e) {
             EXPECT_EQ(std::string("Invalid data type for '") + name + "'", e.what());
         }
     }
@@ -64,7 +64,7 @@ TEST_F(RegistryTest, OtherTypesWithDataRaiseInvalidDataType) {
 TEST_F(RegistryTest, ValueNamesInEnumerationOrderAndMissingKeys) {
     Set("b", REG_SZ, "1");
     Set("a", REG_SZ, "2");
-    vcl::TRegistry r(KEY_READ);
+    win::TRegistry r(KEY_READ);
     r.SetRootKey(HKEY_CURRENT_USER);
     EXPECT_FALSE(r.OpenKey("\\Software\\TesmiroTest\\Missing", false));
     EXPECT_TRUE(r.GetValueNames().empty());
@@ -84,7 +84,7 @@ TEST_F(RegistryTest, IniFileReadsSectionValueOrDefault) {
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(key_.get(), "Shell Folders", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                              section.put(), nullptr));
     RegSetValueExA(section.get(), "Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\desk"), 8);
-    vcl::TRegIniFile ini(kScratch);
+    win::TRegIniFile ini(kScratch);
     EXPECT_EQ("C:\\desk", ini.ReadString("Shell Folders", "Desktop", "dflt"));
     EXPECT_EQ("dflt", ini.ReadString("Shell Folders", "Missing", "dflt"));
     EXPECT_EQ("dflt", ini.ReadString("No Section", "Desktop", "dflt"));
@@ -97,10 +97,10 @@ TEST_F(RegistryTest, IniFileReadsSectionValueOrDefault) {
     try {
         ini.ReadString("Shell Folders", "Number", "dflt");
         ADD_FAILURE() << "a number is no folder";
-    } catch (const vcl::ERegistryException& e) {
+    } catch (const win::ERegistryException& e) {
         EXPECT_STREQ("Invalid data type for 'Number'", e.what());
     }
-    vcl::TRegIniFile created("Software\\TesmiroTest\\Registry\\Created");
+    win::TRegIniFile created("Software\\TesmiroTest\\Registry\\Created");
     win::RegKey check;
     EXPECT_EQ(ERROR_SUCCESS,
               RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\TesmiroTest\\Registry\\Created", 0, KEY_READ, check.put()));

@@ -11,9 +11,9 @@
 namespace {
 
 TEST(ApplicationTitle, LettersAfterTheFirstAreLoweredByTheCodePagesRules) {
-    EXPECT_EQ("tesmiro-setup", vcl::ApplicationTitleFromPath("C:\\Program Files\\Tesmiro\\tesmiro-setup.exe"));
-    EXPECT_EQ("Tesmiro-system", vcl::ApplicationTitleFromPath("C:\\x\\TESMIRO-SYSTEM.EXE"));
-    EXPECT_EQ("X", vcl::ApplicationTitleFromPath("C:\\x\\X.EXE"));
+    EXPECT_EQ("tesmiro-setup", win::ApplicationTitleFromPath("C:\\Program Files\\Tesmiro\\tesmiro-setup.exe"));
+    EXPECT_EQ("Tesmiro-system", win::ApplicationTitleFromPath("C:\\x\\TESMIRO-SYSTEM.EXE"));
+    EXPECT_EQ("X", win::ApplicationTitleFromPath("C:\\x\\X.EXE"));
     // O with diaeresis, in the ANSI code page this test runs under.
     wchar_t upper = L'\u00D6', lower = L'\u00F6';
     char upperAnsi = 0, lowerAnsi = 0;
@@ -22,7 +22,7 @@ TEST(ApplicationTitle, LettersAfterTheFirstAreLoweredByTheCodePagesRules) {
         WideCharToMultiByte(CP_ACP, 0, &lower, 1, &lowerAnsi, 1, nullptr, &lossy) != 1 || lossy)
         GTEST_SKIP() << "the ANSI code page has no single-byte O with diaeresis";
     EXPECT_EQ(std::string("Tesmir") + lowerAnsi + "-setup",
-              vcl::ApplicationTitleFromPath(std::string("C:\\x\\TESMIR") + upperAnsi + "-SETUP.EXE"));
+              win::ApplicationTitleFromPath(std::string("C:\\x\\TESMIR") + upperAnsi + "-SETUP.EXE"));
 }
 
 // The locale numbers its days from Monday, the date text from Sunday: each day of
@@ -45,11 +45,11 @@ TEST(LaunchFailure, EachCodeTheShellReturnsGivesItsReason) {
         std::string reason;
     } cases[] = {
         {0, "The system is out of memory or resources."},
-        {2, vcl::SystemMessageText(2)},
-        {3, vcl::SystemMessageText(3)},
-        {5, vcl::SystemMessageText(5)},
-        {8, vcl::SystemMessageText(8)},
-        {11, vcl::SystemMessageText(11)},
+        {2, win::SystemMessageText(2)},
+        {3, win::SystemMessageText(3)},
+        {5, win::SystemMessageText(5)},
+        {8, win::SystemMessageText(8)},
+        {11, win::SystemMessageText(11)},
         {26, "A sharing violation occurred."},
         {27, "The file name association is incomplete or invalid."},
         {28, "The request timed out."},

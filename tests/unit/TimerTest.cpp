@@ -15,7 +15,7 @@ namespace {
 constexpr UINT_PTR kTimerId = 7;
 constexpr UINT kMarker = WM_APP + 40;
 
-class TickForm : public vcl::TForm {
+class TickForm : public win::TForm {
 public:
     TickForm() { CreateHandle({"TesmiroTimerTest", "timer test", WS_POPUP, 0, 0, 0, 10, 10, 0}); }
 };
@@ -79,11 +79,11 @@ TEST(TimerTick, ATickDoesNotRunWhileABoxOpenedByATickIsOpen) {
     TickForm form;
     win::Handle markerHandled(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     form.OnMessage(kMarker, [&](WPARAM, LPARAM) { SetEvent(markerHandled.get()); });
-    vcl::TTimer timer(form, kTimerId, 600000); // the test posts its ticks itself
+    win::TTimer timer(form, kTimerId, 600000); // the test posts its ticks itself
     int ticks = 0;
     timer.OnTimer = [&] {
         ++ticks;
-        throw vcl::Exception("the socket layer refused a socket");
+        throw win::Exception("the socket layer refused a socket");
     };
     timer.SetEnabled(true);
 

@@ -4,17 +4,14 @@
 #include "Form.h"
 #include "Picture.h"
 
-class TAboutBox : public vcl::TForm {
+class SplashWindow : public win::TForm {
 public:
     // Loads the layout; the window stays hidden.
-    TAboutBox();
-    ~TAboutBox() override;
+    SplashWindow();
+    ~SplashWindow() override;
 
     // Borderless, stay-on-top, centred on the screen, in front, painted on return.
     void ShowSplash();
-
-    HWND Panel1 = nullptr;
-    vcl::TPicture Image1;
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -23,6 +20,8 @@ private:
     void PaintPanel(HDC dc);
     static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
 
+    HWND panel_ = nullptr;
+    win::TPicture picture_;
 };
 
 // The window's outer size as a dialog at 96 dpi (213x213), scaled to the display.

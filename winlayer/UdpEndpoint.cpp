@@ -1,11 +1,11 @@
-#include "NMUDP.h"
+#include "UdpEndpoint.h"
 
 #include "Errors.h"
 #include "Form.h"
 
 #include <ws2tcpip.h>
 
-namespace vcl {
+namespace win {
 
 namespace {
 constexpr int kMaxDatagram = 2048;
@@ -13,17 +13,17 @@ constexpr int kMaxDatagram = 2048;
 UDPSockError SockError(int code) { return UDPSockError("Unknown Error No. " + std::to_string(code)); }
 } // namespace
 
-TNMUDP::TNMUDP(TForm& owner, UINT notifyMessage) : owner_(owner), notifyMessage_(notifyMessage) {
+UdpEndpoint::UdpEndpoint(TForm& owner, UINT notifyMessage) : owner_(owner), notifyMessage_(notifyMessage) {
     owner_.OnMessage(notifyMessage_, [this](WPARAM w, LPARAM l) { OnNotify(w, l); });
 }
 
-TNMUDP::~TNMUDP() {
+UdpEndpoint::~UdpEndpoint() {
     owner_.RemoveMessageHandler(notifyMessage_);
     socket_.reset();
     if (started_) WSACleanup();
 }
 
-void TNMUDP::SetLocalPort(int port) {
+void UdpEndpoint::SetLocalPort(int port) {
     socket_.reset();
     if (!started_) {
         WSADATA data;
@@ -50,7 +50,7 @@ void TNMUDP::SetLocalPort(int port) {
     socket_ = std::move(s);
 }
 
-void TNMUDP::SendStream(const std::string& bytes) {
+void UdpEndpoint::SendStream(const std::string& bytes) {
     if (!socket_) return;
     sockaddr_in remote{};
     remote.sin_family = AF_INET;
@@ -61,7 +61,7 @@ void TNMUDP::SendStream(const std::string& bytes) {
            sizeof remote);
 }
 
-void TNMUDP::OnNotify(WPARAM wParam, LPARAM lParam) {
+void UdpEndpoint::OnNotify(WPARAM wParam, LPARAM lParam) {
     // Notifications for a socket already replaced are stale.
     if (!socket_ || static_cast<SOCKET>(wParam) != socket_.get()) return;
     if (WSAGETSELECTEVENT(lParam) != FD_READ) return;
@@ -75,4 +75,4 @@ void TNMUDP::OnNotify(WPARAM wParam, LPARAM lParam) {
     if (OnDataReceived) OnDataReceived(this, n, address, ntohs(from.sin_port));
 }
 
-} // namespace vcl
+} // namespace win

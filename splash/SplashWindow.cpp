@@ -1,9 +1,9 @@
-#include "AboutF.h"
+#include "SplashWindow.h"
 
 #include "Dpi.h"
+#include "Errors.h"
 
 #include <algorithm>
-#include "Errors.h"
 
 namespace {
 constexpr int kClientWidth = 207;
@@ -32,36 +32,36 @@ void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight) {
 }
 } // namespace
 
-SIZE SplashOuterSize() { return {vcl::Scale(kOuterSize), vcl::Scale(kOuterSize)}; }
+SIZE SplashOuterSize() { return {win::Scale(kOuterSize), win::Scale(kOuterSize)}; }
 
 namespace {
 // The picture runs from its scaled position to the inner bevel, as at 96 dpi (208x208).
 SIZE SplashPictureSize() {
     const SIZE outer = SplashOuterSize();
-    return {outer.cx - kBevels - vcl::Scale(kImageLeft), outer.cy - kBevels - vcl::Scale(kImageTop)};
+    return {outer.cx - kBevels - win::Scale(kImageLeft), outer.cy - kBevels - win::Scale(kImageTop)};
 }
 } // namespace
 
-TAboutBox::TAboutBox() {
+SplashWindow::SplashWindow() {
     CreateHandle({"TAboutBox", "AboutBox", kDialogStyle, kDialogExStyle, 0, 0, kClientWidth, kClientHeight,
                   COLOR_BTNFACE + 1});
     const SIZE picture = SplashPictureSize();
-    Image1 = vcl::LoadJpegResource("SPLASH", picture.cx, picture.cy);
-    vcl::RegisterWindowClass(kPanelClass, PanelProc, 0, nullptr, 0);
+    picture_ = win::LoadJpegResource("SPLASH", picture.cx, picture.cy);
+    win::RegisterWindowClass(kPanelClass, PanelProc, 0, nullptr, 0);
     RECT client;
     GetClientRect(Handle(), &client);
-    Panel1 = CreateWindowExA(0, kPanelClass, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, Handle(),
+    panel_ = CreateWindowExA(0, kPanelClass, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, Handle(),
                              nullptr, GetModuleHandleA(nullptr), this);
-    if (!Panel1) throw vcl::EWin32Error("CreateWindowExA", GetLastError());
-    SetWindowLongPtrA(Panel1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (!panel_) throw win::EWin32Error("CreateWindowExA", GetLastError());
+    SetWindowLongPtrA(panel_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-TAboutBox::~TAboutBox() {
+SplashWindow::~SplashWindow() {
     // The panel goes with the window, after this object: it must not paint from it.
-    if (Panel1 && IsWindow(Panel1)) SetWindowLongPtrA(Panel1, GWLP_USERDATA, 0);
+    if (panel_ && IsWindow(panel_)) SetWindowLongPtrA(panel_, GWLP_USERDATA, 0);
 }
 
-void TAboutBox::ShowSplash() {
+void SplashWindow::ShowSplash() {
     HWND hwnd = Handle();
     const SIZE outer = SplashOuterSize();
     // Frame and title bar go; their area becomes client area, filled by the panel.
@@ -71,21 +71,21 @@ void TAboutBox::ShowSplash() {
     const int left = (std::max)(0, (GetSystemMetrics(SM_CXSCREEN) - static_cast<int>(outer.cx)) / 2);
     const int top = (std::max)(0, (GetSystemMetrics(SM_CYSCREEN) - static_cast<int>(outer.cy)) / 2);
     SetWindowPos(hwnd, HWND_TOPMOST, left, top, outer.cx, outer.cy, SWP_FRAMECHANGED | SWP_NOACTIVATE);
-    MoveWindow(Panel1, 0, 0, outer.cx, outer.cy, FALSE);
+    MoveWindow(panel_, 0, 0, outer.cx, outer.cy, FALSE);
     ShowWindow(hwnd, SW_SHOW);
     BringWindowToTop(hwnd);
     UpdateWindow(hwnd);
 }
 
-LRESULT TAboutBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SplashWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The splash stays until the launcher ends: requests to close it are refused.
     if (message == WM_CLOSE) return 0;
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) return 0;
     return TForm::WndProc(message, wParam, lParam);
 }
 
-LRESULT CALLBACK TAboutBox::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = reinterpret_cast<TAboutBox*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+LRESULT CALLBACK SplashWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = reinterpret_cast<SplashWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (box && message == WM_ERASEBKGND) return 1;
     if (box && message == WM_PAINT) {
         PAINTSTRUCT ps;
@@ -97,15 +97,15 @@ LRESULT CALLBACK TAboutBox::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LP
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-void TAboutBox::PaintPanel(HDC dc) {
+void SplashWindow::PaintPanel(HDC dc) {
     RECT r;
-    GetClientRect(Panel1, &r);
+    GetClientRect(panel_, &r);
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     Frame3D(dc, r, highlight, shadow); // outer bevel, raised
     Frame3D(dc, r, shadow, highlight); // inner bevel, lowered
     win::Region clip(CreateRectRgn(r.left, r.top, r.right, r.bottom));
     SelectClipRgn(dc, clip.get());
-    Image1.Draw(dc, vcl::Scale(kImageLeft), vcl::Scale(kImageTop));
+    picture_.Draw(dc, win::Scale(kImageLeft), win::Scale(kImageTop));
     SelectClipRgn(dc, nullptr);
 }

@@ -7,20 +7,20 @@
 
 #include "Handles.h"
 
-namespace vcl {
+namespace win {
 
 class TForm;
 
-class TNMUDP {
+class UdpEndpoint {
 public:
     using DataReceivedEvent =
-        std::function<void(TNMUDP* sender, int numberBytes, const std::string& fromIP, int port)>;
+        std::function<void(UdpEndpoint* sender, int numberBytes, const std::string& fromIP, int port)>;
 
     // notifyMessage: a WM_APP message of the owner form reserved for this endpoint.
-    TNMUDP(TForm& owner, UINT notifyMessage);
-    ~TNMUDP();
-    TNMUDP(const TNMUDP&) = delete;
-    TNMUDP& operator=(const TNMUDP&) = delete;
+    UdpEndpoint(TForm& owner, UINT notifyMessage);
+    ~UdpEndpoint();
+    UdpEndpoint(const UdpEndpoint&) = delete;
+    UdpEndpoint& operator=(const UdpEndpoint&) = delete;
 
     std::string RemoteHost;
     int RemotePort = 0;
@@ -44,4 +44,4 @@ private:
     win::Socket socket_;
 };
 
-} // namespace vcl
+} // namespace win

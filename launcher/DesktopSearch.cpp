@@ -1,0 +1,97 @@
+#include "DesktopSearch.h"
+
+#include "Application.h"
+#include "Kestrum.h"
+#include "RuntimeProcesses.h"
+#include "SearchRules.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTitleLimit = 80;
+constexpr int kClassLimit = 100;
+// How long the start sequence's own search may wait with nothing on the screen.
+constexpr DWORD kSplashAfterMs = 1000;
+
+BOOL CALLBACK AddWindowToList(HWND hwnd, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+class Desktop final : public search::SearchDesktop {
+public:
+    Desktop(const std::vector<HWND>& windows, SearchHooks& hooks) : windows_(windows), hooks_(hooks) {}
+
+    std::string TitleNow(size_t window) override {
+        char title[kTitleLimit] = "";
+        GetWindowTextA(windows_[window], title, kTitleLimit);
+        return title;
+    }
+
+    void BeginHandOver(size_t window) override {
+        start_ = GetTickCount();
+        // The application may then take the foreground once it answers, even if
+        // the user has clicked elsewhere meanwhile. Refused, it only loses that.
+        DWORD pid = 0;
+        GetWindowThreadProcessId(windows_[window], &pid);
+        if (pid) AllowSetForegroundWindow(pid);
+    }
+
+    void SendWakeUp() override { hooks_.SendWakeUp(); }
+
+    void Pause(unsigned ms) override {
+        const DWORD end = GetTickCount() + ms;
+        if (hooks_.splashDue && static_cast<LONG>(end - (start_ + kSplashAfterMs)) > 0) {
+            win::Application().PauseUntil(start_ + kSplashAfterMs);
+            hooks_.splashDue = false;
+            hooks_.ShowSplash();
+        }
+        win::Application().PauseUntil(end);
+    }
+
+    bool Answered() override { return GetResponseState() != 0; }
+
+    void Raise(size_t window) override {
+        // A hidden window stays hidden. The calls are asynchronous, so a hung
+        // application cannot hold the launcher; the system may refuse to restore,
+        // raise or activate, and that is not examined.
+        const HWND hwnd = windows_[window];
+        if (!IsWindowVisible(hwnd)) return;
+        if (IsIconic(hwnd)) ShowWindowAsync(hwnd, SW_RESTORE);
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+        SetForegroundWindow(hwnd);
+    }
+
+    void Log(const std::string& line) override { hooks_.Log(line); }
+
+private:
+    const std::vector<HWND>& windows_;
+    SearchHooks& hooks_;
+    DWORD start_ = 0;
+};
+
+} // namespace
+
+bool SearchDesktop(const std::string& javaHome, bool verbose, std::vector<HWND>& barred, SearchHooks& hooks) {
+    std::vector<HWND> windows;
+    EnumWindows(AddWindowToList, reinterpret_cast<LPARAM>(&windows));
+
+    // A window's class never changes while the window exists: each is read once.
+    // Titles are read when a pass reaches the window.
+    RuntimeProcesses runtime(javaHome);
+    std::vector<search::ListedWindow> listed(windows.size());
+    for (size_t i = 0; i < windows.size(); ++i) {
+        // A window closed meanwhile has no class.
+        char className[kClassLimit] = "";
+        GetClassNameA(windows[i], className, kClassLimit);
+        listed[i].className = className;
+        listed[i].application = !search::IsJavaToolkitClass(listed[i].className) || runtime.Runs(windows[i]);
+        listed[i].barred = std::find(barred.begin(), barred.end(), windows[i]) != barred.end();
+    }
+
+    Desktop desktop(windows, hooks);
+    const search::SearchResult result = search::RunSearch(listed, verbose, desktop);
+    for (size_t i : result.unanswered) barred.push_back(windows[i]);
+    return result.found;
+}

@@ -1,0 +1,28 @@
+// A search over this desktop's top-level windows: reads the windows for the
+// search's rules and carries out their hand-overs, waiting with the launcher's
+// messages retrieved so that it never looks hung.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+// What the search asks of the launcher.
+class SearchHooks {
+public:
+    virtual void SendWakeUp() = 0;
+    virtual void Log(const std::string& line) = 0;
+    // Called once, when a hand-over has waited a second, if splashDue.
+    virtual void ShowSplash() = 0;
+    bool splashDue = false;
+
+protected:
+    ~SearchHooks() = default;
+};
+
+// Runs one search over the windows there are now, for the runtime in javaHome.
+// Windows in barred are never handed over; those that go unanswered after a full
+// wait are added. True when a window answered.
+// Failures: none raised. A window closed meanwhile reads untitled and is passed
+// by; what the system refuses (the foreground, a raise) is not examined.
+bool SearchDesktop(const std::string& javaHome, bool verbose, std::vector<HWND>& barred, SearchHooks& hooks);
