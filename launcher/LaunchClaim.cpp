@@ -8,9 +8,7 @@ constexpr const char* kClaimName = "Local\\Tesmiro.ApplicationStart";
 bool LaunchClaim::Take() {
     if (held_) return true;
     if (!mutex_) mutex_.reset(CreateMutexA(nullptr, FALSE, kClaimName));
-    // Without a claim object nothing can be coordinated: launch as before rather
-    // than never.
-    if (!mutex_) return true;
+    if (!mutex_) return true; // see the header
     // The system lets go of a process's mutex when it ends, however it ends: a
     // killed launcher's claim comes back abandoned, which is as good as free.
     const DWORD state = WaitForSingleObject(mutex_.get(), 0);

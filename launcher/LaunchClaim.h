@@ -12,6 +12,8 @@ public:
 
     // True when this process holds the claim now: taken here in one atomic step,
     // held already, or left behind by a launcher that ended without letting go.
+    // Failures: a claim object the system cannot make counts as taken: nothing can
+    // be coordinated then, and launching as before beats never launching.
     bool Take();
 
 private:

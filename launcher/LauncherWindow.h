@@ -19,6 +19,8 @@ class SplashWindow;
 
 class LauncherWindow : public win::TForm {
 public:
+    // Failures: raises when the window, its picture, its timer or its endpoint
+    // cannot be made; the entry shows it and the program ends.
     LauncherWindow();
     ~LauncherWindow() override;
 

@@ -7,10 +7,12 @@
 class SplashWindow : public win::TForm {
 public:
     // Loads the layout; the window stays hidden.
+    // Failures: raises when the picture or the panel cannot be made (LoadJpegResource, EWin32Error).
     SplashWindow();
     ~SplashWindow() override;
 
     // Borderless, stay-on-top, centred on the screen, in front, painted on return.
+    // Failures: none reported; a splash the system will not put in front is still a splash.
     void ShowSplash();
 
 protected:

@@ -21,6 +21,7 @@ public:
     ~TApplication();
 
     // Initialises COM for this thread (single-threaded apartment).
+    // Failures: not raised here; without COM the first COM call raises instead.
     void Initialize();
 
     // Creates a form owned by the application; the first becomes the main form.

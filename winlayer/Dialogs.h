@@ -1,4 +1,5 @@
 // Modal message boxes: the plain message box and the warning dialog.
+// Failures: a box the system cannot show is not reported; nothing waits on an answer.
 #pragma once
 #include <string>
 

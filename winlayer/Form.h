@@ -41,6 +41,8 @@ public:
     // Runs the show handler on the first show, then makes the window visible in
     // its window state; an error in the handler is shown, and the window then
     // appears in its normal state.
+    // Failures of Show, Close and SetWindowState: none; the system's show and
+    // destroy calls report no failure a caller could act on.
     void Show();
     void Close();
     void SetWindowState(TWindowState state);
@@ -72,6 +74,7 @@ public:
     };
 
 protected:
+    // Failures of CreateHandle and CreateChild: raise EWin32Error with the API and its code.
     void CreateHandle(const FormDesign& design);
     virtual void DoShow() {}
     virtual void Paint(HDC) {}

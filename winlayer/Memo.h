@@ -14,6 +14,8 @@ public:
     void Clear();
     // Appends one whole line at the end, on a line of its own even after text
     // the user typed without a line end.
+    // Failures: none reported; a control that refuses text loses only the
+    // on-screen copy, the observer still gets the line.
     void Add(const std::string& line);
 
     // Told of every line added, as it is added.

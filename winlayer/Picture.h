@@ -14,8 +14,9 @@ struct TPicture {
 };
 
 // Decodes the RCDATA resource with this name, smoothly resized to width x height
-// unless those are 0 or its own size; raises an error when it is missing or not
-// a JFIF picture.
+// unless those are 0 or its own size.
+// Failures: raises Exception when it is missing or not a JFIF picture, EWin32Error
+// when the system has no bitmap for it.
 TPicture LoadJpegResource(const char* name, int width = 0, int height = 0);
 
 } // namespace win

@@ -37,6 +37,8 @@ private:
 
 // Ini-style reading of a key below HKEY_CURRENT_USER, created if missing:
 // sections are subkeys, idents are values.
+// Failures: a key or section that cannot be opened or created reads as the
+// default; a value of another type raises as TRegistry::ReadString does.
 class TRegIniFile {
 public:
     explicit TRegIniFile(const std::string& keyName);

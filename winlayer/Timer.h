@@ -15,6 +15,7 @@ public:
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
 
+    // Failures: raises EWin32Error when the system has no timer to give.
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled_; }
     UINT_PTR Id() const { return id_; }
