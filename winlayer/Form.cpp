@@ -151,7 +151,8 @@ void TForm::Keep(UINT message, WPARAM wParam, LPARAM lParam) {
 void TForm::ReleaseHold() {
     if (--holds_ > 0 || !hwnd_) return;
     // Posted behind whatever is queued now: a kept click comes after the messages
-    // that arrived before it, as it would have without the hold.
+    // that arrived before it, as it would have without the hold. A full queue
+    // refuses the post: what is left waits for the next hold's end.
     while (deliveriesPosted_ < kept_.size() && PostMessageA(hwnd_.get(), kDeliverKept, 0, 0)) ++deliveriesPosted_;
 }
 
