@@ -5,6 +5,8 @@
 #include "Errors.h"
 #include "Timer.h"
 
+#include <algorithm>
+
 namespace win {
 
 namespace {
@@ -63,16 +65,28 @@ HWND TForm::CreateChild(const char* windowClass, const char* text, DWORD style, 
     return child;
 }
 
-void TForm::OnClick(int id, std::function<void()> handler) { clicks_[id] = std::move(handler); }
-void TForm::RegisterTimer(TTimer* timer) { timers_[timer->Id()] = timer; }
+// A later registration for the same control, timer or message replaces the earlier one.
+void TForm::OnClick(int id, std::function<void()> handler) { clicks_.Set(id, std::move(handler)); }
+void TForm::RegisterTimer(TTimer* timer) {
+    for (TTimer*& known : timers_)
+        if (known->Id() == timer->Id()) {
+            known = timer;
+            return;
+        }
+    timers_.push_back(timer);
+}
 void TForm::UnregisterTimer(TTimer* timer) {
-    auto it = timers_.find(timer->Id());
-    if (it != timers_.end() && it->second == timer) timers_.erase(it);
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+TTimer* TForm::TimerWith(UINT_PTR id) const {
+    for (TTimer* timer : timers_)
+        if (timer->Id() == id) return timer;
+    return nullptr;
 }
 void TForm::OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler) {
-    messages_[message] = std::move(handler);
+    messages_.Set(message, std::move(handler));
 }
-void TForm::RemoveMessageHandler(UINT message) { messages_.erase(message); }
+void TForm::RemoveMessageHandler(UINT message) { messages_.Remove(message); }
 
 void TForm::Show() {
     if (!shownOnce_) {
@@ -130,13 +144,13 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LP
 bool TForm::RunsAHandler(UINT message, WPARAM wParam) const {
     switch (message) {
     case WM_COMMAND:
-        return HIWORD(wParam) == BN_CLICKED && clicks_.count(LOWORD(wParam)) != 0;
+        return HIWORD(wParam) == BN_CLICKED && clicks_.Find(LOWORD(wParam)) != nullptr;
     case WM_TIMER:
-        return timers_.count(wParam) != 0;
+        return TimerWith(wParam) != nullptr;
     case WM_CLOSE:
         return true;
     default:
-        return message >= WM_APP && messages_.count(message) != 0;
+        return message >= WM_APP && messages_.Find(message) != nullptr;
     }
 }
 
@@ -177,18 +191,17 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_COMMAND: {
-        auto it = clicks_.find(LOWORD(wParam));
-        if (it != clicks_.end() && HIWORD(wParam) == BN_CLICKED) {
-            Guarded(it->second);
+        const std::function<void()>* handler = clicks_.Find(LOWORD(wParam));
+        if (handler && HIWORD(wParam) == BN_CLICKED) {
+            Guarded(*handler);
             return 0;
         }
         break;
     }
     case WM_TIMER: {
-        auto it = timers_.find(wParam);
-        if (it != timers_.end()) {
+        if (TTimer* timer = TimerWith(wParam)) {
             // A tick that was queued before the timer was stopped is dropped.
-            if (it->second->Enabled()) it->second->Tick();
+            if (timer->Enabled()) timer->Tick();
             return 0;
         }
         break;
@@ -223,9 +236,8 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     default:
         if (message >= WM_APP) {
-            auto it = messages_.find(message);
-            if (it != messages_.end()) {
-                Guarded([&] { it->second(wParam, lParam); });
+            if (const auto* handler = messages_.Find(message)) {
+                Guarded([&] { (*handler)(wParam, lParam); });
                 return 0;
             }
         }

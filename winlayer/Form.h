@@ -3,7 +3,6 @@
 // handler and reaches the default exception display.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -87,6 +86,7 @@ protected:
 private:
     static LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);
     bool RunsAHandler(UINT message, WPARAM wParam) const;
+    TTimer* TimerWith(UINT_PTR id) const;
     void Keep(UINT message, WPARAM wParam, LPARAM lParam);
     void ReleaseHold();
     void DeliverKept();
@@ -100,9 +100,41 @@ private:
     // Declared first, so the font goes only after the window and its controls.
     win::Font font_;
     win::Window hwnd_;
-    std::map<int, std::function<void()>> clicks_;
-    std::map<UINT_PTR, TTimer*> timers_;
-    std::map<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
+    // A handful of controls, timers and messages: lists searched in order do.
+    template <typename Key, typename Handler>
+    class HandlerList {
+    public:
+        void Set(Key key, Handler handler) {
+            for (Entry& e : entries_)
+                if (e.key == key) {
+                    e.handler = std::move(handler);
+                    return;
+                }
+            entries_.push_back({key, std::move(handler)});
+        }
+        const Handler* Find(Key key) const {
+            for (const Entry& e : entries_)
+                if (e.key == key) return &e.handler;
+            return nullptr;
+        }
+        void Remove(Key key) {
+            for (auto it = entries_.begin(); it != entries_.end(); ++it)
+                if (it->key == key) {
+                    entries_.erase(it);
+                    return;
+                }
+        }
+
+    private:
+        struct Entry {
+            Key key;
+            Handler handler;
+        };
+        std::vector<Entry> entries_;
+    };
+    HandlerList<int, std::function<void()>> clicks_;
+    std::vector<TTimer*> timers_;
+    HandlerList<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
     TWindowState state_ = TWindowState::wsNormal;
     bool shownOnce_ = false;
     HWND lastFocus_ = nullptr;
