@@ -23,6 +23,7 @@ protected:
 // Runs one search over the windows there are now, for the runtime in javaHome.
 // Windows in barred are never handed over; those that go unanswered after a full
 // wait are added. True when a window answered.
-// Failures: none raised. A window closed meanwhile reads untitled and is passed
-// by; what the system refuses (the foreground, a raise) is not examined.
+// Failures: raises nothing of its own; what a hook raises ends the search. A
+// window closed meanwhile reads untitled and is passed by; what the system
+// refuses (the foreground, a raise) is not examined.
 bool SearchDesktop(const std::string& javaHome, bool verbose, std::vector<HWND>& barred, SearchHooks& hooks);

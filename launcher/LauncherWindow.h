@@ -27,7 +27,8 @@ public:
     // One search over the desktop's windows; the verbose one lists the other
     // windows too. In the start sequence's own search, a hand-over that has
     // waited a second shows the splash.
-    // Failures: none raised (see SearchDesktop).
+    // Failures: only what a wake-up raises (SendWakeUp) ends it early; the rest
+    // is passed by (see SearchDesktop).
     void Search(bool verbose, bool splashWhileWaiting = false);
     // The runtime the searches look for; the start sequence reads it from the registry.
     void SetJavaHome(const std::string& javaHome) { javaHome_ = javaHome; }
