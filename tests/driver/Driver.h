@@ -9,8 +9,9 @@
 
 namespace driver {
 
-// The launcher's window classes, as other programs see them.
+// The launcher's window classes and caption, as other programs see them.
 constexpr const char* kLauncherClass = "TForm1";
+constexpr const char* kLauncherCaption = "Please Wait....";
 constexpr const char* kLauncherSplashClass = "TAboutBox";
 
 struct WindowInfo {

@@ -28,8 +28,10 @@ constexpr const char* kExplorer = "Software\\MicroSoft\\Windows\\CurrentVersion\
 inline const std::string kMain = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application";
 inline const std::string kAppSplashClass = "kardven.r3n.zentrova.util.SplashScreen";
 // The hand-over line for the stand-in application's splash (titled "Zentrova").
+// What follows the date and time in the wake-up datagram.
+inline const std::string kWakeUpWords = " Calling Zentrova";
 // The verbose search's line for the launcher's own window.
-inline const std::string kOwnWindowLine = "Window : \"" + std::string(driver::kLauncherClass) + "\" \"Please Wait....\"";
+inline const std::string kOwnWindowLine = "Window : \"" + std::string(driver::kLauncherClass) + "\" \"" + driver::kLauncherCaption + "\"";
 inline const std::string kAppSplashLine = "Window : \"" + kAppSplashClass + "\" \"Zentrova\"";
 // The line before a launch: the runtime's javaw.exe, the class path and main class, the folder.
 inline std::string ExecuteFileLine(const std::string& javaHome, const std::string& folder) {

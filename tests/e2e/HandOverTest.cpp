@@ -45,7 +45,7 @@ TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
     EXPECT_TRUE(launcher->WaitExit(5000)) << "the next tick ends the launcher";
     auto records = StandInRecords();
     EXPECT_NE(records.end(), std::find_if(records.begin(), records.end(), [](const std::string& r) {
-                  return r.rfind("DATAGRAM 61001 ", 0) == 0 && r.find(" Calling Zentrova") != std::string::npos;
+                  return r.rfind("DATAGRAM 61001 ", 0) == 0 && r.find(kWakeUpWords) != std::string::npos;
               }));
 }
 

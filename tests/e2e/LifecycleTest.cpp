@@ -38,7 +38,7 @@ TEST_P(WindowStateByMarker, MinimisedUnlessTheMarkerFileExists) {
     ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(launcher->form()) == (GetParam().minimized ? TRUE : FALSE); },
                                   3000));
     driver::WindowInfo w = driver::Describe(launcher->form());
-    EXPECT_EQ("Please Wait....", w.title);
+    EXPECT_EQ(driver::kLauncherCaption, w.title);
     EXPECT_EQ(0, w.style & (WS_CAPTION | WS_THICKFRAME));
     if (!GetParam().minimized) {
         RECT client;

@@ -120,7 +120,7 @@ TEST_F(WakeUp, SendGivesTwoIdenticalDatagramsFromPort61001AndOneLogLine) {
     EXPECT_EQ(a.payload, b.payload);
     EXPECT_EQ(61001, a.sourcePort);
     EXPECT_EQ(61001, b.sourcePort);
-    const std::string suffix = " Calling Zentrova";
+    const std::string& suffix = kWakeUpWords;
     ASSERT_GT(a.payload.size(), suffix.size());
     EXPECT_EQ(suffix, a.payload.substr(a.payload.size() - suffix.size()));
     EXPECT_EQ(std::string::npos, a.payload.find_first_of(std::string("\r\n\0", 3)));
@@ -255,7 +255,7 @@ TEST_F(WakeUpLocale, TheDatagramTextFollowsTheUsersLocale) {
         ft.dwLowDateTime = t.LowPart, ft.dwHighDateTime = t.HighPart;
         SYSTEMTIME st;
         FileTimeToSystemTime(&ft, &st);
-        candidates.push_back(SystemDateTimeText(st) + " Calling Zentrova");
+        candidates.push_back(SystemDateTimeText(st) + kWakeUpWords);
     }
     EXPECT_NE(candidates.end(), std::find(candidates.begin(), candidates.end(), a.payload))
         << a.payload << " is none of " << ::testing::PrintToString(candidates);
