@@ -5,8 +5,6 @@
 #include "Errors.h"
 #include "Timer.h"
 
-#include <algorithm>
-
 namespace win {
 
 namespace {
@@ -67,21 +65,15 @@ HWND TForm::CreateChild(const char* windowClass, const char* text, DWORD style, 
 
 // A later registration for the same control, timer or message replaces the earlier one.
 void TForm::OnClick(int id, std::function<void()> handler) { clicks_.Set(id, std::move(handler)); }
-void TForm::RegisterTimer(TTimer* timer) {
-    for (TTimer*& known : timers_)
-        if (known->Id() == timer->Id()) {
-            known = timer;
-            return;
-        }
-    timers_.push_back(timer);
-}
+void TForm::RegisterTimer(TTimer* timer) { timers_.Set(timer->Id(), timer); }
 void TForm::UnregisterTimer(TTimer* timer) {
-    timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+    // Only this timer's own entry: a later timer may have taken its id.
+    TTimer* const* known = timers_.Find(timer->Id());
+    if (known && *known == timer) timers_.Remove(timer->Id());
 }
 TTimer* TForm::TimerWith(UINT_PTR id) const {
-    for (TTimer* timer : timers_)
-        if (timer->Id() == id) return timer;
-    return nullptr;
+    TTimer* const* timer = timers_.Find(id);
+    return timer ? *timer : nullptr;
 }
 void TForm::OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler) {
     messages_.Set(message, std::move(handler));

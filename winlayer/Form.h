@@ -133,7 +133,7 @@ private:
         std::vector<Entry> entries_;
     };
     HandlerList<int, std::function<void()>> clicks_;
-    std::vector<TTimer*> timers_;
+    HandlerList<UINT_PTR, TTimer*> timers_;
     HandlerList<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
     TWindowState state_ = TWindowState::wsNormal;
     bool shownOnce_ = false;
