@@ -46,12 +46,12 @@ int main(int argc, char** argv) {
     } else if (measure == "search" || measure == "decode") {
         // The launcher's own window and search, created but never shown: no start sequence runs.
         win::Application().Initialize();
-        LauncherWindow& form = *win::Application().CreateForm<LauncherWindow>();
+        win::Application().CreateForm<LauncherWindow>();
         if (measure == "decode") {
             bench::MeasureDecode(number(2, 50));
         } else {
-            for (int count : {100, 1000, 5000}) bench::MeasureSearch(form, count, number(2, 21));
-            bench::MeasureForeignJavaWindows(form, 50, number(2, 21));
+            for (int count : {100, 1000, 5000}) bench::MeasureSearch(count, number(2, 21));
+            bench::MeasureForeignJavaWindows(50, number(2, 21));
         }
     } else {
         std::fprintf(stderr, "usage: tesmiro-bench start|idle <dist folder> [runs] | search|decode [rounds]\n");

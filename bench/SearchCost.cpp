@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 #include "Measures.h"
 
-#include "LauncherWindow.h"
+#include "DesktopSearch.h"
 
 namespace bench {
 
@@ -27,6 +27,20 @@ size_t BareSearch() {
     }
     return javaLike;
 }
+
+// The bench's windows never answer a wake-up: nothing is sent, logged or shown.
+struct NoHooks final : SearchHooks {
+    void SendWakeUp() override {}
+    void Log(const std::string&) override {}
+    void ShowSplash() override {}
+};
+
+// The launcher's quiet search, as a tick runs it.
+void QuietSearch(const std::string& javaHome) {
+    NoHooks hooks;
+    run::SearchMemory memory;
+    SearchTheDesktop(javaHome, false, false, memory, hooks);
+}
 } // namespace
 
 int HoldWindows(int windowCount, const std::string& className) {
@@ -48,18 +62,18 @@ int HoldWindows(int windowCount, const std::string& className) {
     return 0;
 }
 
-void MeasureSearch(LauncherWindow& form, int windowCount, int rounds) {
+void MeasureSearch(int windowCount, int rounds) {
     win::Handle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEvent));
     JobProcess holder(OwnFolder() + "tesmiro-bench.exe", "windows " + std::to_string(windowCount), OwnFolder());
     if (WaitForSingleObject(ready.get(), 120000) != WAIT_OBJECT_0) Fail("window holder not ready");
 
     volatile size_t sink = 0;
-    form.Search(false);
+    QuietSearch("");
     sink = sink + BareSearch();
     std::vector<double> ours, bare;
     for (int i = 0; i < rounds; ++i) {
         double t = NowMicroseconds();
-        form.Search(false);
+        QuietSearch("");
         ours.push_back(NowMicroseconds() - t);
         t = NowMicroseconds();
         sink = sink + BareSearch();
@@ -71,19 +85,19 @@ void MeasureSearch(LauncherWindow& form, int windowCount, int rounds) {
     Report(key + ".ratio", Median(ours) / Median(bare));
 }
 
-void MeasureForeignJavaWindows(LauncherWindow& form, int windowCount, int rounds) {
+void MeasureForeignJavaWindows(int windowCount, int rounds) {
     // A runtime the holder does not run: every frame is another program's, checked by its process.
-    form.SetJavaHome("C:\\Java\\jre");
+    const std::string javaHome = "C:\\Java\\jre";
     auto searchOver = [&](const char* className) {
         win::Handle ready(CreateEventA(nullptr, TRUE, FALSE, kReadyEvent));
         JobProcess holder(OwnFolder() + "tesmiro-bench.exe",
                           "windows " + std::to_string(windowCount) + " " + className, OwnFolder());
         if (WaitForSingleObject(ready.get(), 120000) != WAIT_OBJECT_0) Fail("window holder not ready");
-        form.Search(false);
+        QuietSearch(javaHome);
         std::vector<double> times;
         for (int i = 0; i < rounds; ++i) {
             const double t = NowMicroseconds();
-            form.Search(false);
+            QuietSearch(javaHome);
             times.push_back(NowMicroseconds() - t);
         }
         return Median(times);
@@ -94,7 +108,6 @@ void MeasureForeignJavaWindows(LauncherWindow& form, int windowCount, int rounds
     Report(key + ".java_us", java);
     Report(key + ".neutral_us", neutral);
     Report(key + ".extra_us", java - neutral);
-    form.SetJavaHome("");
 }
 
 } // namespace bench

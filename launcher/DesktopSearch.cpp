@@ -14,6 +14,8 @@ constexpr int kClassLimit = 100;
 // How long the start sequence's own search may wait with nothing on the screen.
 constexpr DWORD kSplashAfterMs = 1000;
 
+std::uintptr_t Id(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
+
 BOOL CALLBACK AddWindowToList(HWND hwnd, LPARAM list) {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
     return TRUE;
@@ -21,7 +23,8 @@ BOOL CALLBACK AddWindowToList(HWND hwnd, LPARAM list) {
 
 class Desktop final : public search::SearchDesktop {
 public:
-    Desktop(const std::vector<HWND>& windows, SearchHooks& hooks) : windows_(windows), hooks_(hooks) {}
+    Desktop(const std::vector<HWND>& windows, bool splashDue, SearchHooks& hooks)
+        : windows_(windows), hooks_(hooks), splashDue_(splashDue) {}
 
     std::string TitleNow(size_t window) override {
         char title[kTitleLimit] = "";
@@ -42,9 +45,9 @@ public:
 
     void Pause(unsigned ms) override {
         const DWORD end = GetTickCount() + ms;
-        if (hooks_.splashDue && static_cast<LONG>(end - (start_ + kSplashAfterMs)) > 0) {
+        if (splashDue_ && static_cast<LONG>(end - (start_ + kSplashAfterMs)) > 0) {
             win::Application().PauseUntil(start_ + kSplashAfterMs);
-            hooks_.splashDue = false;
+            splashDue_ = false;
             hooks_.ShowSplash();
         }
         win::Application().PauseUntil(end);
@@ -68,12 +71,14 @@ public:
 private:
     const std::vector<HWND>& windows_;
     SearchHooks& hooks_;
+    bool splashDue_;
     DWORD start_ = 0;
 };
 
 } // namespace
 
-bool SearchDesktop(const std::string& javaHome, bool verbose, std::vector<HWND>& barred, SearchHooks& hooks) {
+bool SearchTheDesktop(const std::string& javaHome, bool verbose, bool splashAfterASecond, run::SearchMemory& memory,
+                      SearchHooks& hooks) {
     std::vector<HWND> windows;
     EnumWindows(AddWindowToList, reinterpret_cast<LPARAM>(&windows));
 
@@ -87,11 +92,12 @@ bool SearchDesktop(const std::string& javaHome, bool verbose, std::vector<HWND>&
         GetClassNameA(windows[i], className, kClassLimit);
         listed[i].className = className;
         listed[i].application = !search::IsJavaToolkitClass(listed[i].className) || runtime.Runs(windows[i]);
-        listed[i].barred = std::find(barred.begin(), barred.end(), windows[i]) != barred.end();
+        listed[i].barred = std::find(memory.barred.begin(), memory.barred.end(), Id(windows[i])) != memory.barred.end();
     }
 
-    Desktop desktop(windows, hooks);
-    const search::SearchResult result = search::RunSearch(listed, verbose, desktop);
-    for (size_t i : result.unanswered) barred.push_back(windows[i]);
+    Desktop desktop(windows, splashAfterASecond, hooks);
+    const search::SearchResult result = search::RunSearch(listed, verbose, desktop, memory.quickGiveUp);
+    for (size_t i : result.unanswered) memory.barred.push_back(Id(windows[i]));
+    if (!result.unanswered.empty()) memory.quickGiveUp = true;
     return result.found;
 }

@@ -7,8 +7,10 @@ constexpr const char* kClaimName = "Local\\Tesmiro.ApplicationStart";
 
 bool LaunchClaim::Take() {
     if (held_) return true;
-    if (!mutex_) mutex_.reset(CreateMutexA(nullptr, FALSE, kClaimName));
-    if (!mutex_) return true; // see the header
+    if (!mutex_) {
+        mutex_.reset(CreateMutexA(nullptr, FALSE, kClaimName));
+        if (!mutex_) return GetLastError() != ERROR_ACCESS_DENIED; // see the header
+    }
     // The system lets go of a process's mutex when it ends, however it ends: a
     // killed launcher's claim comes back abandoned, which is as good as free.
     const DWORD state = WaitForSingleObject(mutex_.get(), 0);
@@ -16,6 +18,9 @@ bool LaunchClaim::Take() {
     return held_;
 }
 
-LaunchClaim::~LaunchClaim() {
-    if (held_) ReleaseMutex(mutex_.get());
+void LaunchClaim::Release() {
+    if (!held_) return;
+    held_ = false;
+    // Owned by this thread, so the release cannot fail in a way worth telling.
+    ReleaseMutex(mutex_.get());
 }

@@ -6,15 +6,18 @@
 class LaunchClaim {
 public:
     LaunchClaim() = default;
-    ~LaunchClaim();
+    ~LaunchClaim() { Release(); }
     LaunchClaim(const LaunchClaim&) = delete;
     LaunchClaim& operator=(const LaunchClaim&) = delete;
 
     // True when this process holds the claim now: taken here in one atomic step,
     // held already, or left behind by a launcher that ended without letting go.
-    // Failures: a claim object the system cannot make counts as taken: nothing can
-    // be coordinated then, and launching as before beats never launching.
+    // Failures: a claim the system cannot make counts as taken (nothing can be
+    // coordinated then, and launching beats never launching), except one that
+    // exists but may not be opened: its holder runs with other rights and holds it.
     bool Take();
+    // Lets go of a claim this process holds; nothing when it holds none.
+    void Release();
 
 private:
     win::Handle mutex_;

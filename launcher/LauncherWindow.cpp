@@ -13,7 +13,6 @@ namespace {
 enum ControlId { kCloseLabel = 101, kFindWindowsButton, kStartButton, kLog, kSendButton };
 constexpr UINT_PTR kWaitTimer = 1;
 constexpr UINT kUdpNotify = WM_APP + 1;
-constexpr int kTickLimit = 100;
 } // namespace
 
 LauncherWindow::LauncherWindow() {
@@ -33,11 +32,11 @@ LauncherWindow::LauncherWindow() {
                       &diagnosis_);
     CreateChild("BUTTON", "Send", BS_PUSHBUTTON | WS_TABSTOP, 0, 308, 6, 75, 25, kSendButton);
 
-    OnClick(kCloseLabel, [this] { CloseClicked(); });
-    OnClick(kFindWindowsButton, [this] { ListWindowsClicked(); });
-    OnClick(kStartButton, [this] { StartClicked(); });
+    OnClick(kCloseLabel, [this] { run_.CloseClicked(); });
+    OnClick(kFindWindowsButton, [this] { run_.ListWindowsClicked(); });
+    OnClick(kStartButton, [this] { run_.StartClicked(); });
     OnClick(kSendButton, [this] { SendWakeUp(); });
-    waitTimer_->OnTimer = [this] { WaitTick(); };
+    waitTimer_->OnTimer = [this] { run_.Tick(); };
 
     wakeUpEndpoint_ = std::make_unique<win::UdpEndpoint>(*this, kUdpNotify);
     wakeUpEndpoint_->RemoteHost = endpoint::kHost;
@@ -49,7 +48,9 @@ LauncherWindow::LauncherWindow() {
 
 LauncherWindow::~LauncherWindow() = default;
 
-void LauncherWindow::DoShow() { StartAndWait(); }
+void LauncherWindow::DoShow() { run_.Shown(); }
+void LauncherWindow::CloseRequest() { run_.CloseRequested(); }
+void LauncherWindow::SessionEnding() { run_.SessionEnding(); }
 
 void LauncherWindow::Paint(HDC dc) {
     // The picture is larger than the client area and is clipped by it.
@@ -63,71 +64,34 @@ HBRUSH LauncherWindow::ControlColor(HDC dc, HWND control) {
     return GetSysColorBrush(COLOR_CAPTIONTEXT);
 }
 
-void LauncherWindow::StartAndWait() {
-    Start();
-    tickCount_ = 0;
-    if (!MarkerFileExists()) SetWindowState(win::TWindowState::wsMinimized);
-    waitTimer_->SetEnabled(true);
-}
+std::string LauncherWindow::LauncherDirectory() { return ::LauncherDirectory(); }
+bool LauncherWindow::MarkerFileExists() { return ::MarkerFileExists(); }
+void LauncherWindow::ClearLog() { log_->Clear(); }
+void LauncherWindow::Log(const std::string& line) { log_->Add(line); }
+void LauncherWindow::EndLine(const std::string& line) { diagnosis_.Line(line); }
+void LauncherWindow::RestoreWindow() { SetWindowState(win::TWindowState::wsNormal); }
+void LauncherWindow::MinimiseWindow() { SetWindowState(win::TWindowState::wsMinimized); }
+void LauncherWindow::ShowMessage(const std::string& text) { win::ShowMessage(text); }
+void LauncherWindow::ShowKeepOpenWarning() { win::MessageDlgWarning(texts::kKeepOpenWarning); }
+void LauncherWindow::StartTimer() { waitTimer_->SetEnabled(true); }
+void LauncherWindow::StopTimer() { waitTimer_->SetEnabled(false); }
+void LauncherWindow::CloseWindow() { Close(); }
 
-void LauncherWindow::WaitTick() {
-    ++tickCount_;
-    char how[48];
-    if (appFound_) {
-        wsprintfA(how, "handed over at tick %d", handOverTick_);
-        EndWait(how);
-    } else if (nothingLaunched_) {
-        EndWait("nothing launched");
-    } else if (tickCount_ > kTickLimit) {
-        wsprintfA(how, "tick %d", tickCount_);
-        EndWait(how);
-    } else {
-        ShowSplashOnce();
-        Search(false);
-    }
-}
-
-void LauncherWindow::EndWait(const char* how) {
-    const bool keepOpen = MarkerFileExists();
-    diagnosis_.Line(std::string("End: ") + how + (keepOpen ? ", kept open with abc.txt" : ", closed"));
-    if (keepOpen) {
-        waitTimer_->SetEnabled(false);
-        win::MessageDlgWarning(texts::kKeepOpenWarning);
-    } else {
-        Close();
-    }
-}
-
-void LauncherWindow::Search(bool verbose, bool splashWhileWaiting) {
-    // The pauses retrieve messages; the launcher's own handlers wait for the end.
-    win::TForm::HandlerHold hold(*this);
-    if (verbose)
-        log_->Add("################################ Searching for windows ################################");
-    struct Hooks final : SearchHooks {
-        explicit Hooks(LauncherWindow& window) : window_(window) {}
-        void SendWakeUp() override { window_.SendWakeUp(); }
-        void Log(const std::string& line) override { window_.log_->Add(line); }
-        void ShowSplash() override { window_.ShowSplashOnce(); }
-        LauncherWindow& window_;
-    } hooks(*this);
-    hooks.splashDue = splashWhileWaiting && !splash_;
-    if (SearchDesktop(javaHome_, verbose, unanswered_, hooks)) {
-        appFound_ = true;
-        handOverTick_ = tickCount_;
-    }
-}
-
-void LauncherWindow::ShowSplashOnce() {
+void LauncherWindow::ShowSplash() {
     if (splash_) return;
     splash_ = win::Application().CreateForm<SplashWindow>();
     splash_->ShowSplash();
 }
 
-void LauncherWindow::CloseClicked() {
-    diagnosis_.Line("End: closed with \"close\"");
-    Close();
+void LauncherWindow::HideSplash() {
+    if (splash_) ShowWindow(splash_->Handle(), SW_HIDE);
 }
 
-void LauncherWindow::ListWindowsClicked() { Search(true); }
-
-void LauncherWindow::StartClicked() { Start(); }
+bool LauncherWindow::Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+                            run::SearchMemory& memory) {
+    // The pauses retrieve messages; the launcher's own handlers wait for the end.
+    win::TForm::HandlerHold hold(*this);
+    if (verbose)
+        log_->Add("################################ Searching for windows ################################");
+    return SearchTheDesktop(javaHome, verbose, splashAfterASecond, memory, *this);
+}

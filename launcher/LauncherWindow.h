@@ -1,15 +1,17 @@
-// The launcher window: its layout and its handlers, each one of the launcher's
-// steps. The work they call lives beside it: the start sequence
-// (StartSequence.cpp), the search (DesktopSearch, SearchRules), the wake-up
-// (WakeUp.cpp), the artefacts and the splash.
+// The launcher window: its layout, and the system side of the launcher's run
+// (LauncherRun decides; this window carries out on the timer, the boxes, the
+// splash, the registry, the desktop and the shell). The pieces it calls live
+// beside it: the system side of the start (StartSequence.cpp), the search
+// (DesktopSearch), the wake-up (WakeUp.cpp), the artefacts and the splash.
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "DesktopSearch.h"
 #include "DiagnosisFile.h"
 #include "Form.h"
 #include "LaunchClaim.h"
+#include "LauncherRun.h"
 #include "Memo.h"
 #include "Picture.h"
 #include "Timer.h"
@@ -17,53 +19,54 @@
 
 class SplashWindow;
 
-class LauncherWindow : public win::TForm {
+class LauncherWindow : public win::TForm, private run::LauncherSystem, private SearchHooks {
 public:
     // Failures: raises when the window, its picture, its timer or its endpoint
     // cannot be made; the entry shows it and the program ends.
     LauncherWindow();
     ~LauncherWindow() override;
 
-    // One search over the desktop's windows; the verbose one lists the other
-    // windows too. In the start sequence's own search, a hand-over that has
-    // waited a second shows the splash.
-    // Failures: only what a wake-up raises (SendWakeUp) ends it early; the rest
-    // is passed by (see SearchDesktop).
-    void Search(bool verbose, bool splashWhileWaiting = false);
-    // The runtime the searches look for; the start sequence reads it from the registry.
-    void SetJavaHome(const std::string& javaHome) { javaHome_ = javaHome; }
-
 private:
-    // Handlers.
-    void StartAndWait();        // first show
-    void WaitTick();            // every 500 ms
-    void CloseClicked();        // "close"
-    void ListWindowsClicked();  // "Find windows"
-    void StartClicked();        // "start from registy"
     // "Send", and every wake-up of a hand-over.
     // Failures: a socket that cannot be opened raises UDPSockError, shown by the
     // default display. A datagram that cannot leave is not reported: it is lost
     // like one nobody receives, and the polls find out.
-    void SendWakeUp();
-
-    // The start sequence: the runtime from the registry, a search for a running
-    // application, then the artefacts and the launch.
-    // Failures: a registry value of the wrong type raises ERegistryException,
-    // shown by the default display. No runtime, an empty JavaHome and a refused
-    // launch are each told in one box and one log line (ReportNotStarted). The
-    // artefacts are logged and the start goes on.
-    void Start();
-    void WriteArtefacts(const std::string& folder);
-    // Restores the window, shows the box, and logs the same text.
-    void ReportNotStarted(const std::string& text);
-    void ShowSplashOnce();
-    // The wait is over: how it ended goes to the diagnosis file ("End: <how>, …"),
-    // then the window closes, unless the marker file keeps it open with a warning.
-    void EndWait(const char* how);
+    void SendWakeUp() override;
 
     void DoShow() override;
+    void CloseRequest() override;
+    void SessionEnding() override;
     void Paint(HDC dc) override;
     HBRUSH ControlColor(HDC dc, HWND control) override;
+
+    // The run's system side.
+    // Failures: OpenRuntimeKey's key raises ERegistryException for a value of
+    // another type; WriteArtefacts logs what it could not write and goes on (the
+    // launch is what the user came for); Launch returns the shell's refusal as text.
+    std::unique_ptr<run::RuntimeKey> OpenRuntimeKey() override;
+    std::string LauncherDirectory() override;
+    bool MarkerFileExists() override;
+    void ClearLog() override;
+    void Log(const std::string& line) override;
+    void EndLine(const std::string& line) override;
+    void RestoreWindow() override;
+    void MinimiseWindow() override;
+    void ShowMessage(const std::string& text) override;
+    void ShowKeepOpenWarning() override;
+    void StartTimer() override;
+    void StopTimer() override;
+    void ShowSplash() override;
+    void HideSplash() override;
+    void CloseWindow() override;
+    // Failures: only what a wake-up raises (SendWakeUp) ends it early.
+    bool Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+                run::SearchMemory& memory) override;
+    bool TakeClaim() override;
+    void ReleaseClaim() override;
+    void WriteArtefacts(const std::string& javaHome, const std::string& folder) override;
+    run::LaunchOutcome Launch(const std::string& program, const std::string& params,
+                              const std::string& folder) override;
+    bool LaunchedProcessEnded(std::uint32_t& exitCode) override;
 
     // Declared first: it records from the first log line to the last.
     DiagnosisFile diagnosis_;
@@ -75,17 +78,10 @@ private:
     std::unique_ptr<win::TMemo> log_;
     std::unique_ptr<win::UdpEndpoint> wakeUpEndpoint_;
 
-    std::string javaHome_;
-    int tickCount_ = 0;
-    // Set by a search that found the application and received its answer.
-    bool appFound_ = false;
-    // The tick whose search handed the application over (0: the start sequence's).
-    int handOverTick_ = 0;
-    // Set by a start sequence that neither found the application nor launched it:
-    // the next tick ends the wait, with no splash and no search.
-    bool nothingLaunched_ = false;
-    // Windows whose hand-over went unanswered; this process never hands them over again.
-    std::vector<HWND> unanswered_;
     LaunchClaim launchClaim_;
+    // The process of the last accepted launch, while the run waits for it.
+    win::Handle launchedProcess_;
     SplashWindow* splash_ = nullptr;
+    // Declared last: its decisions reach every member above.
+    run::LauncherRun run_{*this};
 };

@@ -2,9 +2,16 @@
 #pragma once
 #include <string>
 
-#include <windows.h>
+#include "Handles.h"
 
-// Returns ShellExecuteA's result unchanged (above 32: accepted). The texts go to
-// the shell whole, whatever their length.
+struct ShellLaunchResult {
+    // ShellExecute's code: above 32 when the shell accepted the request.
+    int code = 0;
+    // The started process, when the shell started one (not for a hand-over by DDE).
+    win::Handle process;
+};
+
+// The texts go to the shell whole, whatever their length; no error box of the shell's own.
 // Failures: returned, never raised; the caller tells the user (LaunchFailureText).
-HINSTANCE ShellLaunch(const std::string& program, const std::string& params, const std::string& folder, int showCommand);
+ShellLaunchResult ShellLaunch(const std::string& program, const std::string& params, const std::string& folder,
+                              int showCommand);

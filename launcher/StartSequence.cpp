@@ -1,75 +1,43 @@
-// The start sequence: the runtime from the registry, a search for a running
-// application, then the artefacts and the launch.
+// The start sequence's system side: the runtime's registry key, the claim, the
+// artefacts, the launch and the launched process.
 #include "LauncherWindow.h"
 
-#include "Dialogs.h"
 #include "Errors.h"
 #include "LaunchFailure.h"
 #include "LaunchTexts.h"
-#include "LauncherFiles.h"
 #include "Registry.h"
 #include "ShellLaunch.h"
 #include "Shortcut.h"
 #include "StartScript.h"
 
-void LauncherWindow::Start() {
-    appFound_ = false;
-    nothingLaunched_ = false;
-    log_->Clear();
-    bool runtimeMissingShown = false;
-    {
-        // Read-only and in the 32-bit view: a standard user may read the runtime
-        // keys, and both builds find the runtime where a 32-bit runtime registers.
-        win::TRegistry registry(KEY_READ | KEY_WOW64_32KEY);
-        registry.SetRootKey(HKEY_LOCAL_MACHINE);
-        if (registry.OpenKey(texts::kRuntimeKey14, false) || registry.OpenKey(texts::kRuntimeKey13, false)) {
-            for (const std::string& name : registry.GetValueNames())
-                log_->Add("Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" +
-                          registry.ReadString(name) + "\"");
-            javaHome_ = registry.ReadString("JavaHome");
-            log_->Add("JavaHome = \"" + javaHome_ + "\"");
-        } else {
-            SetWindowState(win::TWindowState::wsNormal);
-            win::ShowMessage(texts::kNoRuntimeMessage);
-            log_->Add(texts::kNoRuntimeLine);
-            runtimeMissingShown = true;
-        }
-    }
+namespace {
 
-    Search(false, true);
-    if (appFound_) {
-        log_->Add("Application Found");
-        return;
-    }
+class RegistryRuntimeKey final : public run::RuntimeKey {
+public:
+    // Read-only and in the 32-bit view: a standard user may read the runtime
+    // keys, and both builds find the runtime where a 32-bit runtime registers.
+    RegistryRuntimeKey() : registry_(KEY_READ | KEY_WOW64_32KEY) { registry_.SetRootKey(HKEY_LOCAL_MACHINE); }
+    bool Open() { return registry_.OpenKey(texts::kRuntimeKey14, false) || registry_.OpenKey(texts::kRuntimeKey13, false); }
+    std::vector<std::string> ValueNames() override { return registry_.GetValueNames(); }
+    std::string ReadString(const std::string& name) override { return registry_.ReadString(name); }
 
-    const std::string folder = LauncherDirectory();
-    log_->Add("Application Path =" + folder);
-    if (javaHome_.empty()) {
-        // "\bin\javaw.exe" would start whatever sits at that path on the current drive.
-        // The user has been told already when the runtime key itself is missing.
-        if (runtimeMissingShown) log_->Add(texts::kEmptyJavaHome);
-        else ReportNotStarted(texts::kEmptyJavaHome);
-        nothingLaunched_ = true;
-        return;
-    }
-    // Started twice while the application comes up (a double click on a slow
-    // machine), the second launcher waits for the first one's application.
-    if (!launchClaim_.Take()) {
-        log_->Add("Application Starting: another launcher has started it");
-        return;
-    }
-    log_->Add("ExecuteFile " + javaHome_ + texts::kJavaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
-    WriteArtefacts(folder);
-    const auto result =
-        reinterpret_cast<INT_PTR>(ShellLaunch(javaHome_ + texts::kJavaw, texts::LaunchParams(), folder, SW_SHOWNORMAL));
-    if (result <= 32) {
-        ReportNotStarted(LaunchFailureText(static_cast<int>(result)));
-        nothingLaunched_ = true;
-    }
+private:
+    win::TRegistry registry_;
+};
+
+} // namespace
+
+std::unique_ptr<run::RuntimeKey> LauncherWindow::OpenRuntimeKey() {
+    auto key = std::make_unique<RegistryRuntimeKey>();
+    if (!key->Open()) return nullptr;
+    return key;
 }
 
-void LauncherWindow::WriteArtefacts(const std::string& folder) {
-    const std::string javaw = javaHome_ + texts::kJavaw;
+bool LauncherWindow::TakeClaim() { return launchClaim_.Take(); }
+void LauncherWindow::ReleaseClaim() { launchClaim_.Release(); }
+
+void LauncherWindow::WriteArtefacts(const std::string& javaHome, const std::string& folder) {
+    const std::string javaw = javaHome + texts::kJavaw;
     const std::string icon = folder + "Icon.ico";
     auto save = [&](const char* link, const std::string& arguments) {
         for (const std::string& line : SaveShortcut({link, javaw, arguments, folder, SW_SHOWNORMAL, icon, 0}))
@@ -78,7 +46,7 @@ void LauncherWindow::WriteArtefacts(const std::string& folder) {
     save("Configuration.lnk", texts::ConfigurationArguments());
     save("Zentrova.lnk", texts::ClassPathAndMain());
     try {
-        WriteStartScript(texts::ScriptCommand(javaHome_));
+        WriteStartScript(texts::ScriptCommand(javaHome));
     } catch (const win::EInOutError& e) {
         // Standard users may not write beside an installed launcher: the script is
         // a convenience, the launch is what they came for.
@@ -86,9 +54,24 @@ void LauncherWindow::WriteArtefacts(const std::string& folder) {
     }
 }
 
-void LauncherWindow::ReportNotStarted(const std::string& text) {
-    // Like the missing-runtime box: a minimised launcher comes back first.
-    SetWindowState(win::TWindowState::wsNormal);
-    win::ShowMessage(text);
-    log_->Add(text);
+run::LaunchOutcome LauncherWindow::Launch(const std::string& program, const std::string& params,
+                                          const std::string& folder) {
+    ShellLaunchResult result = ShellLaunch(program, params, folder, SW_SHOWNORMAL);
+    run::LaunchOutcome outcome;
+    outcome.accepted = result.code > 32;
+    if (!outcome.accepted) outcome.failureText = LaunchFailureText(result.code);
+    // Only the newest launch is watched: it is the one the run waits for.
+    else launchedProcess_ = std::move(result.process);
+    return outcome;
+}
+
+bool LauncherWindow::LaunchedProcessEnded(std::uint32_t& exitCode) {
+    // A launch the shell handed on without a process cannot be watched.
+    if (!launchedProcess_ || WaitForSingleObject(launchedProcess_.get(), 0) != WAIT_OBJECT_0) return false;
+    DWORD code = 0;
+    // An ended process whose code cannot be read counts as ended well: nothing to tell.
+    if (!GetExitCodeProcess(launchedProcess_.get(), &code)) code = 0;
+    launchedProcess_.reset();
+    exitCode = code;
+    return true;
 }

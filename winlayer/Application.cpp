@@ -87,9 +87,21 @@ void TApplication::Shutdown() {
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
-void TApplication::ShowException(const std::exception& e) {
-    MessageBoxA(nullptr, ExceptionDisplayText(e.what()).c_str(), Title().c_str(),
-                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+void TApplication::ShowException(const std::exception& e) { ShowBox(ExceptionDisplayText(e.what()), Title(), MB_ICONERROR); }
+
+void TApplication::ShowBox(const std::string& text, const std::string& caption, UINT icon) {
+    TForm::BoxOpen open(mainForm_);
+    HWND above = nullptr;
+    for (const auto& form : owned_) {
+        const HWND hwnd = form->Handle();
+        if (hwnd && IsWindowVisible(hwnd) && (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)) above = hwnd;
+    }
+    // Owner-less, task-modality disables the thread's windows; an owned box
+    // disables its owner only, so the main window is disabled here.
+    HWND main = MainWindow();
+    const bool disabled = above && main && !EnableWindow(main, FALSE);
+    MessageBoxA(above, text.c_str(), caption.c_str(), MB_OK | icon | (above ? MB_APPLMODAL : MB_TASKMODAL) | MB_TOPMOST);
+    if (disabled) EnableWindow(main, TRUE);
 }
 
 const std::string& TApplication::Title() const {

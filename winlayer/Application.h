@@ -46,6 +46,13 @@ public:
     // The default exception display.
     void ShowException(const std::exception& e);
 
+    // Shows a modal box above every window of the program: owned by the program's
+    // visible always-on-top window (the splash) when there is one, so that window
+    // never covers it; the main window is disabled while it is open. Held input
+    // waits until it has closed.
+    // Failures: a box the system cannot show is not reported; nothing waits on an answer.
+    void ShowBox(const std::string& text, const std::string& caption, UINT icon);
+
     const std::string& Title() const;
     TForm* MainForm() const { return mainForm_; }
     HWND MainWindow() const;

@@ -6,14 +6,9 @@
 
 namespace win {
 
-// Owner-less and task-modal: centred on the screen, and the launcher's windows
-// stay disabled while the box is open.
-void ShowMessage(const std::string& text) {
-    MessageBoxA(nullptr, text.c_str(), Application().Title().c_str(), MB_OK | MB_TASKMODAL);
-}
+// Centred and modal, above the splash (TApplication::ShowBox).
+void ShowMessage(const std::string& text) { Application().ShowBox(text, Application().Title(), 0); }
 
-void MessageDlgWarning(const std::string& text) {
-    MessageBoxA(nullptr, text.c_str(), "Warning", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-}
+void MessageDlgWarning(const std::string& text) { Application().ShowBox(text, "Warning", MB_ICONWARNING); }
 
 } // namespace win

@@ -100,6 +100,9 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+    // A click or tick held during a search must not act after the end.
+    closing_ = true;
+    kept_.clear();
     if (Application().MainForm() == this) {
         Application().Terminate();
         ShowWindow(hwnd_.get(), SW_HIDE);
@@ -155,7 +158,17 @@ void TForm::Keep(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TForm::ReleaseHold() {
-    if (--holds_ > 0 || !hwnd_) return;
+    --holds_;
+    PostDeliveries();
+}
+
+void TForm::ReleaseBox() {
+    --boxes_;
+    PostDeliveries();
+}
+
+void TForm::PostDeliveries() {
+    if (holds_ > 0 || boxes_ > 0 || !hwnd_) return;
     // Posted behind whatever is queued now: a kept click comes after the messages
     // that arrived before it, as it would have without the hold. A full queue
     // refuses the post: what is left waits for the next hold's end.
@@ -164,8 +177,8 @@ void TForm::ReleaseHold() {
 
 void TForm::DeliverKept() {
     if (deliveriesPosted_ > 0) --deliveriesPosted_;
-    // Under a new hold the message stays first in line; that hold's end posts again.
-    if (holds_ > 0 || kept_.empty()) return;
+    // Under a new hold or box the message stays first in line; its end posts again.
+    if (holds_ > 0 || boxes_ > 0 || kept_.empty()) return;
     const KeptMessage k = kept_.front();
     kept_.erase(kept_.begin());
     WndProc(k.message, k.wParam, k.lParam);
@@ -178,7 +191,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (holds_ > 0 && RunsAHandler(message, wParam)) {
-        Keep(message, wParam, lParam);
+        if (!closing_) Keep(message, wParam, lParam);
         return 0;
     }
     switch (message) {
@@ -224,7 +237,10 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CLOSE:
-        Close();
+        Guarded([this] { CloseRequest(); });
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam) Guarded([this] { SessionEnding(); });
         return 0;
     default:
         if (message >= WM_APP) {

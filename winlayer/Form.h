@@ -72,7 +72,30 @@ public:
         TForm& form_;
     };
 
+    // While a box of the program is open, what a hold kept waits for it to close:
+    // a kept click or tick never runs inside the box's own message loop.
+    class BoxOpen {
+    public:
+        explicit BoxOpen(TForm* form) : form_(form) {
+            if (form_) ++form_->boxes_;
+        }
+        ~BoxOpen() {
+            if (form_) form_->ReleaseBox();
+        }
+        BoxOpen(const BoxOpen&) = delete;
+        BoxOpen& operator=(const BoxOpen&) = delete;
+
+    private:
+        TForm* form_;
+    };
+
 protected:
+    // A close request (the window manager's close, Alt+F4, WM_CLOSE from another
+    // program); the form closes unless a derived form decides otherwise.
+    virtual void CloseRequest() { Close(); }
+    // The Windows session ends; the process may be ended after this returns.
+    virtual void SessionEnding() {}
+
     // Failures of CreateHandle and CreateChild: raise EWin32Error with the API and its code.
     void CreateHandle(const FormDesign& design);
     virtual void DoShow() {}
@@ -89,6 +112,8 @@ private:
     TTimer* TimerWith(UINT_PTR id) const;
     void Keep(UINT message, WPARAM wParam, LPARAM lParam);
     void ReleaseHold();
+    void ReleaseBox();
+    void PostDeliveries();
     void DeliverKept();
 
     struct KeptMessage {
@@ -139,6 +164,9 @@ private:
     bool shownOnce_ = false;
     HWND lastFocus_ = nullptr;
     int holds_ = 0;
+    int boxes_ = 0;
+    // Once closing, what was kept is dropped and nothing more is kept.
+    bool closing_ = false;
     std::vector<KeptMessage> kept_;
     // Deliveries posted and not yet arrived.
     size_t deliveriesPosted_ = 0;

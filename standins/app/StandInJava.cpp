@@ -1,7 +1,9 @@
 // Plays the Zentrova Java application wherever a runtime's bin\javaw.exe or
 // bin\java.exe is expected. Settings come from standin.ini beside the program:
 //   [standin] SplashDelayMs, SplashMs, Splash (0: the frame comes first), Answer (0: never),
-//             AnswerDelayMs (from the first datagram to the answer), LifetimeMs
+//             AnswerDelayMs (from the first datagram to the answer), LifetimeMs,
+//             ExitCode (the process's exit code once LifetimeMs has passed; negative
+//             numbers stand for codes of 0x80000000 and above, a crash's 0xC0000005)
 // It appends what happened to standin.log beside the program, and sets the event
 // "TesmiroStandIn.Started" when someone (a benchmark) has created it.
 // Started with "--window-host", it is no application start but a process of the
@@ -224,6 +226,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
     closesocket(g_socket);
     WSACleanup();
-    Log("EXIT");
-    return 0;
+    const UINT exitCode = static_cast<UINT>(Setting("ExitCode", 0));
+    Log("EXIT " + std::to_string(exitCode));
+    ExitProcess(exitCode);
 }

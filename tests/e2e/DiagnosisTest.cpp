@@ -11,18 +11,6 @@ namespace e2e {
 namespace {
 
 
-std::string LocalAppData() {
-    PWSTR wide = nullptr;
-    std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &wide))) {
-        char buffer[MAX_PATH * 4] = "";
-        WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, sizeof buffer, nullptr, nullptr);
-        path = buffer;
-    }
-    CoTaskMemFree(wide);
-    return path;
-}
-
 // The file version of a program, as its properties show it.
 std::string FileVersion(const std::string& path) {
     DWORD ignored = 0;

@@ -1,6 +1,9 @@
 #include "Fixture.h"
 #include "WindowHost.h"
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -166,6 +169,20 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+
+std::string LocalAppData() {
+    PWSTR wide = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &wide))) {
+        char buffer[MAX_PATH * 4] = "";
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, sizeof buffer, nullptr, nullptr);
+        path = buffer;
+    }
+    CoTaskMemFree(wide);
+    return path;
+}
+
+std::string DiagnosisFilePath() { return LocalAppData() + "\\Tesmiro\\tesmiro.log"; }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

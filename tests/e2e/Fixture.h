@@ -66,6 +66,9 @@ COLORREF ScreenPixel(int x, int y);
 bool Near(COLORREF a, COLORREF b, int tolerance);
 
 std::string ReadFileBytes(const std::string& path);
+// The user's local application data, and the launcher's diagnosis file in it.
+std::string LocalAppData();
+std::string DiagnosisFilePath();
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 

@@ -132,9 +132,10 @@ TEST_F(HandOver, SeveralUnansweredWindowsCostOneFullWaitAndOnePollEach) {
     }
 }
 
-// A later search starts afresh: the application's own frame, appearing after the
-// launch and answering only after a few seconds, gets the full wait.
-TEST_F(HandOver, TheApplicationsFrameInALaterSearchGetsTheFullWait) {
+// Once a full wait went unanswered in the run (the other program's window of the
+// same runtime at the start), later searches give the application's frame one
+// poll each: it is handed over by the first search after it answers.
+TEST_F(HandOver, AfterAnUnansweredFullWaitTheApplicationsFrameGetsOnePollPerSearch) {
     RegisterFakeRuntime();
     StandInSettings({{"Splash", 0}, {"SplashDelayMs", 1000}, {"AnswerDelayMs", 3000}});
     auto host = RuntimeWindowHost();
@@ -146,7 +147,8 @@ TEST_F(HandOver, TheApplicationsFrameInALaterSearchGetsTheFullWait) {
     ASSERT_TRUE(held->ok());
     ASSERT_TRUE(launcher->TickUntilLogLine("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", 30000));
     auto log = launcher->Log();
-    EXPECT_EQ(log.end(), std::find(log.begin(), log.end(), "No Answer : \"SunAwtFrame\" \"Zentrova\""));
+    EXPECT_NE(log.end(), std::find(log.begin(), log.end(), "No Answer : \"SunAwtFrame\" \"Zentrova\""))
+        << "single polls before the answer, no full wait";
     held.reset();
     EXPECT_TRUE(launcher->WaitExit(10000));
 }

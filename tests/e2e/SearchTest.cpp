@@ -219,7 +219,12 @@ TEST_F(Search, AWindowGivenASinglePollIsHandedOverWhenItAnswersLater) {
         },
         20000, 100));
     EXPECT_EQ(1, Count(log, "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\""));
-    EXPECT_EQ(0, Count(log, std::string("Window : \"") + kAppSplashClass)) << "barred after its full wait";
+    // Barred after its full wait, the splash is not handed over but listed with
+    // the other windows, after the hand-overs: it is the window in the way.
+    const std::string splashLine = "Window : \"" + kAppSplashClass + "\" \"Zentrova Splash\"";
+    EXPECT_EQ(1, Count(log, splashLine));
+    const auto frameAt = std::find(log.begin(), log.end(), "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\"");
+    EXPECT_LT(frameAt, std::find(log.begin(), log.end(), splashLine)) << "listed, not handed over";
 }
 
 // The bounded wait is a full one: a wake-up, 300 ms, then ten more a second apart.

@@ -44,11 +44,15 @@ TEST(SearchPlan, PassesWindowsAndWaits) {
          {Foreign(kFrame), Barred(kFrame), Foreign(kDialog), Barred(kSplash), App(kFrame)},
          false,
          {"4 xxxx Window : \" quick"}},
-        {"the verbose search lists every other window but the toolkit's own and the splash",
+        {"the verbose search lists every other window but the toolkit's own and the splash being handed over",
          {App("TForm1"), App(search::kSunToolkitClass), App(kSplash), Foreign(kFrame), App(kDialog),
           Barred(kFrame), Foreign(kDialog), App("Shell_TrayWnd")},
          true,
-         {"2 Window : \" full", "4 Window : \" quick", "0 list", "3 list", "6 list", "7 list"}},
+         {"2 Window : \" full", "4 Window : \" quick", "0 list", "3 list", "5 list", "6 list", "7 list"}},
+        {"a barred window is listed: it is the one in the way",
+         {Barred(kSplash), Barred(kDialog)},
+         true,
+         {"0 list", "1 list"}},
         {"nothing to do", {App("Notepad"), Foreign(kSplash)}, false, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.steps, Render(search::PlanSearch(c.windows, c.verbose))) << c.what;
@@ -162,6 +166,23 @@ TEST(SearchRun, AFrameGetsTheFullWaitWhileNothingHasGoneUnanswered) {
     EXPECT_EQ((std::vector<size_t>{0}), result.unanswered);
     EXPECT_EQ((std::vector<std::string>{"hand over 0: 11 wakes, 11 polls, 10300 ms",
                                         "hand over 1: 1 wakes, 1 polls, 300 ms", "raise 1"}),
+              desktop.Events());
+}
+
+// Once a full wait of the run went unanswered, later searches give every toolkit
+// window one poll from the first on; the application's splash keeps its full wait.
+TEST(SearchRun, AfterAnUnansweredFullWaitInTheRunEveryToolkitWindowGetsOnePoll) {
+    FakeDesktop desktop;
+    desktop.titles = {"Other 1", "Other 2", "Zentrova", "Splash"};
+    desktop.pollsToAnswer = {FakeDesktop::kNever, FakeDesktop::kNever, 1, FakeDesktop::kNever};
+    const search::SearchResult result =
+        search::RunSearch({App(kFrame), App(kAwtFrame), App(kFrame), App(kSplash)}, false, desktop, true);
+    EXPECT_TRUE(result.found);
+    EXPECT_EQ((std::vector<size_t>{3}), result.unanswered) << "single polls bar nothing";
+    EXPECT_EQ((std::vector<std::string>{"hand over 3: 11 wakes, 11 polls, 10300 ms",
+                                        "hand over 0: 1 wakes, 1 polls, 300 ms",
+                                        "hand over 1: 1 wakes, 1 polls, 300 ms",
+                                        "hand over 2: 1 wakes, 1 polls, 300 ms", "raise 2"}),
               desktop.Events());
 }
 

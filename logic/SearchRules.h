@@ -35,8 +35,9 @@ struct ListedWindow {
 enum class Wait {
     // The first poll and up to kMaxExtraPolls more.
     Full,
-    // Full until a window of the same search has gone unanswered, then the first
-    // poll only: other Java programs are likely open and must not hold the launch.
+    // Full until a window has gone unanswered after a full wait in this run, then
+    // the first poll only: other Java programs are likely open and must not hold
+    // the launch or the hand-over.
     SinglePollOnceOneWentUnanswered,
 };
 
@@ -82,6 +83,9 @@ struct SearchResult {
     std::vector<size_t> unanswered;
 };
 
-SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop);
+// quickGiveUp: a full wait has gone unanswered earlier in this run, so the
+// toolkit's windows get the single poll from the first on.
+SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop,
+                       bool quickGiveUp = false);
 
 } // namespace search

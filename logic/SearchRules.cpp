@@ -21,10 +21,11 @@ std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verb
     if (verbose) {
         for (size_t i = 0; i < windows.size(); ++i) {
             const ListedWindow& w = windows[i];
-            // Another program's Java windows are listed; the application's were handed over.
-            const bool listed = IsJavaToolkitClass(w.className)
-                                    ? !w.application
-                                    : w.className != kSplashClass && w.className != kSunToolkitClass;
+            // Another program's Java windows are listed, and barred ones: they are in the
+            // way. The application's others were handed over.
+            const bool listed = w.barred || (IsJavaToolkitClass(w.className)
+                                                 ? !w.application
+                                                 : w.className != kSplashClass && w.className != kSunToolkitClass);
             if (listed) steps.push_back({i, nullptr, Wait::Full});
         }
     }
@@ -43,9 +44,10 @@ Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll) {
     return Answer::Answered;
 }
 
-SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop) {
+SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop,
+                       bool quickGiveUp) {
     SearchResult result;
-    bool oneWentUnanswered = false;
+    bool oneWentUnanswered = quickGiveUp;
     for (const Step& step : PlanSearch(windows, verbose)) {
         const std::string title = desktop.TitleNow(step.window);
         if (title.empty()) continue;

@@ -1,0 +1,270 @@
+// When the application does not come up: the user is told at once, the claim is
+// let go so that the next start launches, late input cannot undo the wait, and
+// no box of the launcher lies under its splash.
+#include "Fixture.h"
+#include "WindowHost.h"
+
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+const char* kAnotherLauncher = "Application Starting: another launcher has started it";
+const char* kLetGo = "Application Starting: the other launcher has let go";
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool WaitProcessEnd(DWORD pid, int timeoutMs) {
+    win::Handle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
+    return !process || WaitForSingleObject(process.get(), static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+}
+
+// The diagnosis file's lines without their "+<ms> " times.
+std::vector<std::string> DiagnosisLines() {
+    std::vector<std::string> lines;
+    for (const std::string& line : driver::SplitLines(ReadFileBytes(DiagnosisFilePath()))) {
+        if (line.empty() || line[0] != '+') continue;
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos) lines.push_back(line.substr(blank + 1));
+    }
+    return lines;
+}
+
+class FailedStart : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        DeleteFileA(DiagnosisFilePath().c_str());
+        RegisterFakeRuntime();
+    }
+    int Launches() const {
+        const auto images = JobProcesses();
+        return static_cast<int>(std::count_if(images.begin(), images.end(), [](const std::string& image) {
+            return image.size() >= 9 && lstrcmpiA(image.c_str() + image.size() - 9, "javaw.exe") == 0;
+        }));
+    }
+};
+
+struct EndCase {
+    const char* name;
+    int exitCodeSetting; // the stand-in's ExitCode: negative for 0x80000000 and above
+    const char* told;    // the box's text, or null: nothing is told
+};
+
+class ApplicationEnds : public FailedStart, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ApplicationEnds, WhileItStartsIsToldInOneBoxAndTheLauncherEnds) {
+    const EndCase& c = GetParam();
+    StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 300}, {"ExitCode", c.exitCodeSetting}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    ASSERT_TRUE(WaitProcessEnd(StandInStarts()[0].pid, 20000));
+    const DWORD ended = GetTickCount();
+    if (!c.told) {
+        // An application may hand itself over to an instance of its own and end well.
+        LauncherTicksHeld held;
+        ASSERT_TRUE(held.ok());
+        ASSERT_TRUE(driver::Tick(launcher->form(), 3, 5000)) << "a tick opened a box";
+        EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
+        EXPECT_TRUE(launcher->Running());
+        for (const std::string& line : DiagnosisLines()) EXPECT_NE(0u, line.rfind("End:", 0)) << line;
+        return;
+    }
+    driver::MessageBoxInfo box = launcher->WaitMessageBox(5000);
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_LT(GetTickCount() - ended, 2000u) << "told within 2 s of its end";
+    EXPECT_EQ(c.told, box.text);
+    EXPECT_EQ("tesmiro-setup", box.caption);
+    HWND splash = driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
+    EXPECT_FALSE(splash && IsWindowVisible(splash)) << "the splash goes before the box";
+    EXPECT_FALSE(IsIconic(launcher->form())) << "the window is restored first";
+    driver::Dismiss(box);
+    ASSERT_TRUE(launcher->WaitExit(5000)) << "nothing is left on the screen after the box";
+    const auto lines = DiagnosisLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(c.told, lines[lines.size() - 2]);
+    const std::string code = std::string(c.told).substr(std::string(c.told).rfind(' ') + 1);
+    EXPECT_EQ("End: application ended with exit code " + code + ", closed", lines.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExitCodes, ApplicationEnds,
+    ::testing::Values(EndCase{"One", 1, "Application Not Started: the application ended with exit code 1"},
+                      EndCase{"Crash", -1073741819,
+                              "Application Not Started: the application ended with exit code 0xC0000005"},
+                      EndCase{"ZeroKeepsWaiting", 0, nullptr}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// The next start after a failed one launches, whether it comes while the first
+// launcher shows its box or was waiting already.
+TEST_F(FailedStart, ASecondStartWhileTheFirstShowsItsBoxLaunches) {
+    StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 300}, {"ExitCode", 1}});
+    auto first = Start();
+    ASSERT_TRUE(first->WaitReady());
+    ASSERT_TRUE(first->WaitMessageBox().hwnd);
+    auto second = Start("tesmiro-system.exe");
+    ASSERT_TRUE(second->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(2, 20000));
+    EXPECT_TRUE(Contains(second->Log(), ExecuteFileLine(kJre, kDist)));
+}
+
+TEST_F(FailedStart, ALauncherWaitingForTheFirstLaunchesOnceThatApplicationHasEnded) {
+    StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 3000}, {"ExitCode", 1}});
+    auto first = Start();
+    ASSERT_TRUE(first->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto second = Start("tesmiro-system.exe");
+    ASSERT_TRUE(second->WaitReady());
+    ASSERT_EQ(kAnotherLauncher, second->Log().back());
+    ASSERT_TRUE(second->WaitLogLine(kLetGo, 20000));
+    ASSERT_TRUE(WaitStandInStarts(2, 20000));
+    const auto log = second->Log();
+    EXPECT_TRUE(Contains(log, ExecuteFileLine(kJre, kDist)));
+    EXPECT_EQ(1u, std::count(log.begin(), log.end(), std::string(kLetGo)));
+    EXPECT_FALSE(Contains(first->Log(), kLetGo));
+    EXPECT_TRUE(first->WaitMessageBox().hwnd) << "the first tells of its application's end";
+}
+
+TEST_F(FailedStart, ALauncherKeptOpenAfterItsHandOverBlocksNoLaterStart) {
+    WriteFileBytes(work_ + "\\abc.txt", "");
+    StandInSettings({{"SplashDelayMs", 300}, {"LifetimeMs", 6000}});
+    auto first = Start();
+    ASSERT_TRUE(first->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    driver::MessageBoxInfo warning = first->WaitMessageBox(30000);
+    ASSERT_EQ("I am not closing automatically because file \"abc.txt\" exists", warning.text);
+    ASSERT_TRUE(WaitProcessEnd(StandInStarts()[0].pid, 20000));
+    SetResponseState(0);
+    auto second = Start();
+    ASSERT_TRUE(second->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(2, 20000));
+    EXPECT_EQ(ExecuteFileLine(kJre, kDist), second->Log().back());
+    EXPECT_TRUE(first->Running()) << "the first is still kept open";
+}
+
+// A "start from registy" that launches nothing leaves the wait for the
+// application launched before it.
+TEST_F(FailedStart, ARefusedStartDuringTheWaitStillHandsTheApplicationOver) {
+    StandInSettings({{"SplashDelayMs", -1}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", "")});
+    ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_EQ("Application Not Started: JavaHome is empty", box.text);
+    driver::Dismiss(box);
+    ASSERT_TRUE(launcher->WaitNoMessageBox());
+    ASSERT_TRUE(launcher->WaitLogLine("Application Not Started: JavaHome is empty", 5000));
+    ShowStandInSplash();
+    ASSERT_TRUE(launcher->TickUntilLogLine(kAppSplashLine, 30000)) << "the wait went on";
+    driver::TickNoWait(launcher->form());
+    ASSERT_TRUE(launcher->WaitExit(10000));
+    const auto lines = DiagnosisLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(0u, lines.back().rfind("End: handed over at tick ", 0)) << lines.back();
+    EXPECT_EQ(1u, StandInStarts().size());
+}
+
+// A click that arrives during the hand-over's wait, behind a tick that ends the
+// run, is dropped: nothing of it follows the end line.
+TEST_F(FailedStart, AStartClickHeldPastTheClosingTickNeverRuns) {
+    StandInSettings({{"SplashDelayMs", -1}, {"AnswerDelayMs", 3000}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    ShowStandInSplash();
+    ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, kAppSplashClass) != nullptr; }, 10000));
+    driver::TickNoWait(launcher->form());
+    ASSERT_TRUE(driver::WaitUntil([&] { return StandInDatagrams() > 0; }, 10000)) << "the hand-over waits";
+    driver::TickNoWait(launcher->form());
+    ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
+    ASSERT_TRUE(launcher->WaitExit(20000));
+    const auto lines = DiagnosisLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("End: handed over at tick 1, closed", lines.back());
+    EXPECT_EQ(1u, StandInStarts().size());
+}
+
+// Other programs of the application's own runtime: after the start's one full
+// wait, every later search gives each of their windows a single poll (one wake-up).
+TEST_F(FailedStart, OtherProgramsOfTheRuntimeCostOneFullWaitPerRun) {
+    StandInSettings({{"SplashDelayMs", 600000}, {"Answer", 0}});
+    auto other = RuntimeWindowHost();
+    for (const char* title : {"Other 1", "Other 2", "Other 3"}) ASSERT_TRUE(other->Create("SunAwtFrame", title));
+    SetResponseState(0);
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady(40000));
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto wakeUps = [&] {
+        const auto log = launcher->Log();
+        return std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("Sending UDP :", 0) == 0; });
+    };
+    EXPECT_EQ(11 + 1 + 1, wakeUps()) << "the start: one full wait, then one poll each";
+    for (int tick = 1; tick <= 2; ++tick) {
+        ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+        EXPECT_EQ(13 + 2 * tick, wakeUps()) << "tick " << tick << ": the two unbarred windows, one poll each";
+    }
+}
+
+struct BoxCase {
+    const char* name;
+    const char* text;
+};
+
+class BoxesAboveTheSplash : public FailedStart, public ::testing::WithParamInterface<BoxCase> {};
+
+// EnumWindows lists top-level windows from the top: the box comes before the splash.
+TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplash) {
+    const BoxCase& c = GetParam();
+    const std::string name = c.name;
+    if (name == "KeepOpenWarning") WriteFileBytes(work_ + "\\abc.txt", "");
+    StandInSettings({{"SplashDelayMs", 600000}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+    HWND splash = driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
+    ASSERT_TRUE(splash && IsWindowVisible(splash));
+    if (name == "KeepOpenWarning") {
+        ASSERT_TRUE(driver::Tick(launcher->form(), 99));
+        driver::TickNoWait(launcher->form());
+    } else {
+        if (name == "NotStarted") WriteRuntimeKey(kKey14, {Sz("JavaHome", "")});
+        else WriteRuntimeKey(kKey14, {Dword("Bad", 1)});
+        ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
+    }
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_EQ(c.text, box.text);
+    const auto windows = driver::TopLevelWindows();
+    auto at = [&](HWND w) {
+        return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& i) { return i.hwnd == w; }) -
+               windows.begin();
+    };
+    EXPECT_LT(at(box.hwnd), at(splash)) << "the box lies under the splash";
+    EXPECT_TRUE(IsWindowVisible(splash)) << "the splash stays for these boxes";
+    driver::Dismiss(box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BoxesAboveTheSplash,
+    ::testing::Values(BoxCase{"KeepOpenWarning", "I am not closing automatically because file \"abc.txt\" exists"},
+                      BoxCase{"NotStarted", "Application Not Started: JavaHome is empty"},
+                      BoxCase{"DefaultDisplay", "Invalid data type for 'Bad'"}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e
