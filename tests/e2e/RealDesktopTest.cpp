@@ -96,17 +96,23 @@ TEST_F(Responsive, AnEightSecondHandOverNeverLooksHungAndKeepsWhatArrivesForAfte
     EXPECT_FALSE(watch.seenHung) << "judged hung during the wait";
     EXPECT_TRUE(sentDuringTheWait);
     EXPECT_TRUE(repainted) << "the splash and the launcher window repaint while the launcher waits";
-    // No tick ran inside the search: its warning comes only now, after the click's wake-up.
+    // No tick ran inside the search: its warning comes only now. The click, kept
+    // before or behind the tick, sends once the search is over (behind the tick,
+    // once the warning has closed).
     const size_t frameLine = IndexOf(log, kFrameLine);
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd) << "the tick sent during the wait runs after it";
-    log = launcher->Log();
-    size_t clickSend = log.size();
-    for (size_t i = frameLine + 1; i < log.size(); ++i)
-        if (log[i].rfind("Sending UDP :", 0) == 0) clickSend = i;
-    EXPECT_LT(clickSend, log.size()) << "the click during the wait sends after the hand-over's line";
-    EXPECT_EQ(1, std::count(log.begin(), log.end(), std::string(kFrameLine))) << "one search, no nested one";
+    auto clickSendAt = [&] {
+        log = launcher->Log();
+        size_t at = log.size();
+        for (size_t i = frameLine + 1; i < log.size(); ++i)
+            if (log[i].rfind("Sending UDP :", 0) == 0) at = i;
+        return at;
+    };
     driver::Dismiss(box);
+    ASSERT_TRUE(driver::WaitUntil([&] { return clickSendAt() < log.size(); }, 10000))
+        << "the click during the wait sends after the hand-over's line, once the warning has closed";
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), std::string(kFrameLine))) << "one search, no nested one";
 }
 
 // A window of the application's runtime that never answers, there before the

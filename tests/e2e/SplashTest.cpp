@@ -102,7 +102,7 @@ TEST_F(Splash, OnlyTheLauncherWindowIsOnTheTaskbarAndTheSplashCannotBeClosed) {
     EXPECT_TRUE(driver::Describe(splash).exStyle & WS_EX_TOPMOST);
 }
 
-TEST_F(Splash, StaysAboveTheWarningAndWhileKeptOpen) {
+TEST_F(Splash, LiesUnderTheWarningAndStaysWhileKeptOpen) {
     WriteFileBytes(work_ + "\\abc.txt", "");
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
@@ -119,7 +119,7 @@ TEST_F(Splash, StaysAboveTheWarningAndWhileKeptOpen) {
         if (windows[i].hwnd == splash) splashAt = i;
         if (windows[i].hwnd == box.hwnd) boxAt = i;
     }
-    EXPECT_LT(splashAt, boxAt) << "the splash lies above the warning";
+    EXPECT_LT(boxAt, splashAt) << "the warning lies above the splash";
     driver::Dismiss(box);
     ASSERT_TRUE(launcher->WaitNoMessageBox());
     ASSERT_TRUE(driver::Tick(launcher->form(), 1)); // whatever closing the box set off has run
