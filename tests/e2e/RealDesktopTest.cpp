@@ -218,12 +218,9 @@ TEST_F(StartedTwice, AKilledLauncherLeavesNoClaimBehind) {
     ASSERT_TRUE(waiting->WaitReady());
     ASSERT_EQ(kAnotherLauncher, waiting->Log().back());
     first->Terminate();
-    auto next = Start();
-    ASSERT_TRUE(next->WaitReady());
-    const auto log = next->Log();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(0u, log.back().rfind("ExecuteFile ", 0)) << log.back();
-    EXPECT_EQ(2, Launches());
+    // The abandoned claim is as good as free: the waiting launcher takes it at its next tick.
+    ASSERT_TRUE(waiting->WaitLogLine("Application Starting: the other launcher has let go", 20000));
+    EXPECT_TRUE(driver::WaitUntil([&] { return Launches() == 2; }, 20000));
 }
 
 class OtherJavaPrograms : public LauncherTest {};
