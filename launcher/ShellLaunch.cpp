@@ -15,14 +15,13 @@ ShellLaunchResult ShellLaunch(const std::string& program, const std::string& par
     info.lpParameters = params.c_str();
     info.lpDirectory = folder.c_str();
     info.nShow = showCommand;
-    const BOOL accepted = ShellExecuteExA(&info);
-    const DWORD error = GetLastError();
     ShellLaunchResult result;
-    result.code = static_cast<int>(reinterpret_cast<INT_PTR>(info.hInstApp));
+    result.accepted = ShellExecuteExA(&info) != FALSE;
+    const DWORD error = GetLastError();
     result.process.reset(info.hProcess);
+    result.code = static_cast<int>(reinterpret_cast<INT_PTR>(info.hInstApp));
     // The shell sets its old-style code on failure; without one, the system's
     // error where the two share a number, else "out of resources".
-    if (!accepted && result.code > 32) result.code = error <= 32 ? static_cast<int>(error) : 0;
-    if (accepted && result.code <= 32) result.code = 33;
+    if (!result.accepted && result.code > 32) result.code = error <= 32 ? static_cast<int>(error) : 0;
     return result;
 }

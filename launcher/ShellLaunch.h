@@ -5,7 +5,8 @@
 #include "Handles.h"
 
 struct ShellLaunchResult {
-    // ShellExecute's code: above 32 when the shell accepted the request.
+    bool accepted = false;
+    // When refused, ShellExecute's code (32 or less) for LaunchFailureText.
     int code = 0;
     // The started process, when the shell started one (not for a hand-over by DDE).
     win::Handle process;

@@ -58,7 +58,7 @@ run::LaunchOutcome LauncherWindow::Launch(const std::string& program, const std:
                                           const std::string& folder) {
     ShellLaunchResult result = ShellLaunch(program, params, folder, SW_SHOWNORMAL);
     run::LaunchOutcome outcome;
-    outcome.accepted = result.code > 32;
+    outcome.accepted = result.accepted;
     if (!outcome.accepted) outcome.failureText = LaunchFailureText(result.code);
     // Only the newest launch is watched: it is the one the run waits for.
     else launchedProcess_ = std::move(result.process);

@@ -36,16 +36,6 @@ void LauncherRun::StartClicked() {
 }
 
 void LauncherRun::Start() {
-    try {
-        StartSequence();
-    } catch (...) {
-        // The claim guards a launched application only.
-        if (!awaitingLaunch_) LetClaimGo();
-        throw;
-    }
-}
-
-void LauncherRun::StartSequence() {
     handedOver_ = false;
     nothingLaunched_ = false;
     claimRefused_ = false;
@@ -96,8 +86,15 @@ void LauncherRun::StartSequence() {
 void LauncherRun::Launch(const std::string& folder) {
     const std::string javaw = javaHome_ + texts::kJavaw;
     system_.Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
-    system_.WriteArtefacts(javaHome_, folder);
-    const LaunchOutcome outcome = system_.Launch(javaw, texts::LaunchParams(), folder);
+    LaunchOutcome outcome;
+    try {
+        system_.WriteArtefacts(javaHome_, folder);
+        outcome = system_.Launch(javaw, texts::LaunchParams(), folder);
+    } catch (...) {
+        // The claim guards a launched application only.
+        if (!awaitingLaunch_) LetClaimGo();
+        throw;
+    }
     if (outcome.accepted) {
         launchedHome_ = javaHome_;
         // Kept open, the launcher no longer waits: the claim would only block other starts.
@@ -171,12 +168,7 @@ void LauncherRun::Tick() {
         if (!(claimHeld_ = system_.TakeClaim())) return;
         claimRefused_ = false;
         system_.Log("Application Starting: the other launcher has let go");
-        try {
-            Launch(system_.LauncherDirectory());
-        } catch (...) {
-            if (!awaitingLaunch_) LetClaimGo();
-            throw;
-        }
+        Launch(system_.LauncherDirectory());
     }
 }
 

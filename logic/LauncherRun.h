@@ -107,7 +107,6 @@ public:
 
 private:
     void Start();
-    void StartSequence();
     void Launch(const std::string& folder);
     bool Search(bool verbose);
     void HandedOver();

@@ -39,11 +39,12 @@ protected:
         DeleteFileA(DiagnosisFilePath().c_str());
         RegisterFakeRuntime();
     }
-    int Launches() const {
-        const auto images = JobProcesses();
-        return static_cast<int>(std::count_if(images.begin(), images.end(), [](const std::string& image) {
-            return image.size() >= 9 && lstrcmpiA(image.c_str() + image.size() - 9, "javaw.exe") == 0;
-        }));
+    // A launcher whose start sequence has launched the stand-in application.
+    std::unique_ptr<Launcher> StartLaunched() {
+        auto launcher = Start();
+        EXPECT_TRUE(launcher->WaitReady(40000));
+        EXPECT_TRUE(WaitStandInStarts(StandInStarts().size() + 1, 20000));
+        return launcher;
     }
 };
 
@@ -58,9 +59,8 @@ class ApplicationEnds : public FailedStart, public ::testing::WithParamInterface
 TEST_P(ApplicationEnds, WhileItStartsIsToldInOneBoxAndTheLauncherEnds) {
     const EndCase& c = GetParam();
     StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 300}, {"ExitCode", c.exitCodeSetting}});
-    auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto launcher = StartLaunched();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(WaitProcessEnd(StandInStarts()[0].pid, 20000));
     const DWORD ended = GetTickCount();
     if (!c.told) {
@@ -113,9 +113,8 @@ TEST_F(FailedStart, ASecondStartWhileTheFirstShowsItsBoxLaunches) {
 
 TEST_F(FailedStart, ALauncherWaitingForTheFirstLaunchesOnceThatApplicationHasEnded) {
     StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 3000}, {"ExitCode", 1}});
-    auto first = Start();
-    ASSERT_TRUE(first->WaitReady());
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto first = StartLaunched();
+    ASSERT_FALSE(HasFailure());
     auto second = Start("tesmiro-system.exe");
     ASSERT_TRUE(second->WaitReady());
     ASSERT_EQ(kAnotherLauncher, second->Log().back());
@@ -131,9 +130,8 @@ TEST_F(FailedStart, ALauncherWaitingForTheFirstLaunchesOnceThatApplicationHasEnd
 TEST_F(FailedStart, ALauncherKeptOpenAfterItsHandOverBlocksNoLaterStart) {
     WriteFileBytes(work_ + "\\abc.txt", "");
     StandInSettings({{"SplashDelayMs", 300}, {"LifetimeMs", 6000}});
-    auto first = Start();
-    ASSERT_TRUE(first->WaitReady());
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto first = StartLaunched();
+    ASSERT_FALSE(HasFailure());
     driver::MessageBoxInfo warning = first->WaitMessageBox(30000);
     ASSERT_EQ("I am not closing automatically because file \"abc.txt\" exists", warning.text);
     ASSERT_TRUE(WaitProcessEnd(StandInStarts()[0].pid, 20000));
@@ -149,9 +147,8 @@ TEST_F(FailedStart, ALauncherKeptOpenAfterItsHandOverBlocksNoLaterStart) {
 // application launched before it.
 TEST_F(FailedStart, ARefusedStartDuringTheWaitStillHandsTheApplicationOver) {
     StandInSettings({{"SplashDelayMs", -1}});
-    auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto launcher = StartLaunched();
+    ASSERT_FALSE(HasFailure());
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     ASSERT_TRUE(driver::Tick(launcher->form(), 1));
@@ -176,9 +173,8 @@ TEST_F(FailedStart, ARefusedStartDuringTheWaitStillHandsTheApplicationOver) {
 // run, is dropped: nothing of it follows the end line.
 TEST_F(FailedStart, AStartClickHeldPastTheClosingTickNeverRuns) {
     StandInSettings({{"SplashDelayMs", -1}, {"AnswerDelayMs", 3000}});
-    auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto launcher = StartLaunched();
+    ASSERT_FALSE(HasFailure());
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     ShowStandInSplash();
@@ -201,9 +197,8 @@ TEST_F(FailedStart, OtherProgramsOfTheRuntimeCostOneFullWaitPerRun) {
     auto other = RuntimeWindowHost();
     for (const char* title : {"Other 1", "Other 2", "Other 3"}) ASSERT_TRUE(other->Create("SunAwtFrame", title));
     SetResponseState(0);
-    auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady(40000));
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto launcher = StartLaunched();
+    ASSERT_FALSE(HasFailure());
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     auto wakeUps = [&] {
@@ -230,9 +225,8 @@ TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplash) {
     const std::string name = c.name;
     if (name == "KeepOpenWarning") WriteFileBytes(work_ + "\\abc.txt", "");
     StandInSettings({{"SplashDelayMs", 600000}});
-    auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto launcher = StartLaunched();
+    ASSERT_FALSE(HasFailure());
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     ASSERT_TRUE(driver::Tick(launcher->form(), 1));
