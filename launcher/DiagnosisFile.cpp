@@ -17,16 +17,35 @@ constexpr KNOWNFOLDERID kLocalAppData = {0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55
 
 ULONGLONG AsNumber(const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 
-ULONGLONG Now() {
-    FILETIME now;
+// Milliseconds since this process was created, read once from the wall clock;
+// from then on the lines count on the monotonic tick.
+ULONGLONG MillisecondsSinceCreation() {
+    FILETIME now, created, exited, kernel, user;
     GetSystemTimeAsFileTime(&now);
-    return AsNumber(now);
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user) || AsNumber(now) < AsNumber(created))
+        return 0;
+    return (AsNumber(now) - AsNumber(created)) / 10000;
 }
 
-ULONGLONG ProcessStart() {
-    FILETIME created, exited, kernel, user;
-    return GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user) ? AsNumber(created) : Now();
-}
+// Held while a launcher looks at the file's size, rotates it and opens it, so
+// that launchers started together rotate once.
+class RotationLock {
+public:
+    RotationLock() : mutex_(CreateMutexA(nullptr, FALSE, "Local\\Tesmiro.DiagnosisRotation")) {
+        // Not had within a few seconds (a launcher stuck in between): go on without it.
+        const DWORD state = mutex_ ? WaitForSingleObject(mutex_.get(), 5000) : WAIT_FAILED;
+        held_ = state == WAIT_OBJECT_0 || state == WAIT_ABANDONED;
+    }
+    ~RotationLock() {
+        if (held_) ReleaseMutex(mutex_.get());
+    }
+    RotationLock(const RotationLock&) = delete;
+    RotationLock& operator=(const RotationLock&) = delete;
+
+private:
+    win::Handle mutex_;
+    bool held_ = false;
+};
 
 // This program's file version, from its own version resource (no version.dll).
 VS_FIXEDFILEINFO OwnVersion() {
@@ -49,29 +68,34 @@ VS_FIXEDFILEINFO OwnVersion() {
 
 std::string Utf8Line(const std::string& ansiText) { return win::Utf8FromAnsi(ansiText + "\r\n"); }
 
-DiagnosisFile::DiagnosisFile() : started_(ProcessStart()) {
-    char folder[kPathRoom] = "";
-    PWSTR wide = nullptr;
-    const bool found = SUCCEEDED(SHGetKnownFolderPath(kLocalAppData, KF_FLAG_CREATE, nullptr, &wide)) &&
-                       WideCharToMultiByte(CP_ACP, 0, wide, -1, folder, kPathRoom - 32, nullptr, nullptr) > 1;
-    CoTaskMemFree(wide);
+DiagnosisFile::DiagnosisFile() : sinceCreation_(MillisecondsSinceCreation()), opened_(GetTickCount64()) {
+    // Wide all the way: a user name outside the ANSI code page still has a file.
+    wchar_t folder[kPathRoom];
+    PWSTR known = nullptr;
+    const bool found = SUCCEEDED(SHGetKnownFolderPath(kLocalAppData, KF_FLAG_CREATE, nullptr, &known)) &&
+                       lstrlenW(known) < static_cast<int>(kPathRoom) - 32;
+    if (found) lstrcpyW(folder, known);
+    CoTaskMemFree(known);
     if (!found) return;
-    lstrcatA(folder, "\\Tesmiro");
+    lstrcatW(folder, L"\\Tesmiro");
     // A folder that exists already, or cannot be made, shows in the open below.
-    CreateDirectoryA(folder, nullptr);
-    char path[kPathRoom], older[kPathRoom];
-    wsprintfA(path, "%s\\tesmiro.log", folder);
-    wsprintfA(older, "%s\\tesmiro.1.log", folder);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (GetFileAttributesExA(path, GetFileExInfoStandard, &data) &&
-        ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kRotateAbove) {
-        // Another launcher may rotate at the same moment: one of the two wins, and
-        // both go on with a new file.
-        MoveFileExA(path, older, MOVEFILE_REPLACE_EXISTING);
+    CreateDirectoryW(folder, nullptr);
+    wchar_t path[kPathRoom], older[kPathRoom];
+    wsprintfW(path, L"%s\\tesmiro.log", folder);
+    wsprintfW(older, L"%s\\tesmiro.1.log", folder);
+    {
+        RotationLock lock;
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (GetFileAttributesExW(path, GetFileExInfoStandard, &data) &&
+            ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kRotateAbove) {
+            // Refused while another launcher has the file open (no delete sharing):
+            // the file then grows a little further and a later start rotates it.
+            MoveFileExW(path, older, MOVEFILE_REPLACE_EXISTING);
+        }
+        // Appending writes land whole at the end even with another launcher writing.
+        file_.reset(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    // Appending writes land whole at the end even with another launcher writing.
-    file_.reset(CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_) return;
 
     char program[kPathRoom] = "";
@@ -97,9 +121,11 @@ DiagnosisFile::DiagnosisFile() : started_(ProcessStart()) {
 
 void DiagnosisFile::Line(const std::string& ansiText) {
     if (!file_) return;
-    char elapsed[32];
-    wsprintfA(elapsed, "+%lu ", static_cast<unsigned long>((Now() - started_) / 10000));
-    Write(elapsed + ansiText);
+    char prefix[48];
+    // The process id tells apart the lines of launchers started together.
+    wsprintfA(prefix, "+%lu [%lu] ", static_cast<unsigned long>(sinceCreation_ + (GetTickCount64() - opened_)),
+              GetCurrentProcessId());
+    Write(prefix + ansiText);
 }
 
 void DiagnosisFile::Write(const std::string& ansiText) {

@@ -1,26 +1,52 @@
 #include "RuntimeProcesses.h"
 
+#include "AnsiText.h"
 #include "Handles.h"
 #include "LaunchTexts.h"
 
-std::string LongPathForm(const std::string& path) {
-    char full[MAX_PATH * 4];
-    DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    if (n == 0 || n >= sizeof full) lstrcpynA(full, path.c_str(), sizeof full);
-    char longer[MAX_PATH * 4];
-    n = GetLongPathNameA(full, longer, sizeof longer);
+namespace {
+
+constexpr DWORD kPathRoom = MAX_PATH * 4;
+
+// The full, long form of a path, so that short and long names of one file compare equal.
+std::vector<wchar_t> LongPathForm(const wchar_t* path) {
+    std::vector<wchar_t> full(kPathRoom), longer(kPathRoom);
+    DWORD n = GetFullPathNameW(path, kPathRoom, full.data(), nullptr);
+    if (n == 0 || n >= kPathRoom) lstrcpynW(full.data(), path, kPathRoom);
+    n = GetLongPathNameW(full.data(), longer.data(), kPathRoom);
     // A path that does not exist has no long form: compared as it is.
-    return n > 0 && n < sizeof longer ? longer : full;
+    return n > 0 && n < kPathRoom ? longer : full;
+}
+
+} // namespace
+
+RuntimeProcesses::FileId RuntimeProcesses::IdOf(const wchar_t* path) {
+    FileId id;
+    // No read access is needed for the file's identity; others may do anything meanwhile.
+    win::FileHandle file(CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return id;
+    id.valid = true;
+    id.volume = info.dwVolumeSerialNumber;
+    id.indexHigh = info.nFileIndexHigh;
+    id.indexLow = info.nFileIndexLow;
+    return id;
 }
 
 RuntimeProcesses::RuntimeProcesses(const std::string& javaHome) {
     if (javaHome.empty()) return;
-    javaw_ = LongPathForm(javaHome + texts::kJavaw);
-    java_ = LongPathForm(javaHome + texts::kJava);
+    active_ = true;
+    const std::vector<wchar_t> javaw = win::Utf16FromAnsi(javaHome + texts::kJavaw);
+    const std::vector<wchar_t> java = win::Utf16FromAnsi(javaHome + texts::kJava);
+    javawId_ = IdOf(javaw.data());
+    javaId_ = IdOf(java.data());
+    javaw_ = LongPathForm(javaw.data());
+    java_ = LongPathForm(java.data());
 }
 
 bool RuntimeProcesses::Runs(HWND window) {
-    if (javaw_.empty()) return false;
+    if (!active_) return false;
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     // A window gone meanwhile reads as untitled later and is skipped there.
@@ -34,10 +60,14 @@ bool RuntimeProcesses::Runs(HWND window) {
 
 bool RuntimeProcesses::IsRuntimeImage(DWORD pid) const {
     win::Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    char image[MAX_PATH * 4];
-    DWORD size = sizeof image;
-    // A process that cannot be examined is taken for the application, as before.
-    if (!process || !QueryFullProcessImageNameA(process.get(), 0, image, &size)) return true;
-    const std::string path = LongPathForm(std::string(image, size));
-    return lstrcmpiA(path.c_str(), javaw_.c_str()) == 0 || lstrcmpiA(path.c_str(), java_.c_str()) == 0;
+    std::vector<wchar_t> image(kPathRoom);
+    DWORD size = kPathRoom;
+    // A process that cannot be examined is taken for the application: better a
+    // wake-up too many than an application never handed over.
+    if (!process || !QueryFullProcessImageNameW(process.get(), 0, image.data(), &size)) return true;
+    const FileId id = IdOf(image.data());
+    if (id.valid && (javawId_.valid || javaId_.valid)) return id == javawId_ || id == javaId_;
+    // A file that cannot be opened: its name is all there is.
+    const std::vector<wchar_t> path = LongPathForm(image.data());
+    return lstrcmpiW(path.data(), javaw_.data()) == 0 || lstrcmpiW(path.data(), java_.data()) == 0;
 }

@@ -1,8 +1,11 @@
 // Which windows belong to the application: the Java toolkit's window classes are
 // shared by every Java program, so a window counts only when its process runs the
-// runtime this start read (JavaHome\bin\javaw.exe or java.exe).
+// runtime this start read (JavaHome\bin\javaw.exe or java.exe). The files are
+// compared, not their names: a runtime reached through another drive letter, a
+// junction or a link is the same runtime.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -14,10 +17,25 @@ public:
     // is empty; true when the window's process cannot be examined.
     bool Runs(HWND window);
 
+    // A file as the system knows it: its volume and its index there. Not valid
+    // when the file cannot be opened.
+    struct FileId {
+        bool valid = false;
+        DWORD volume = 0, indexHigh = 0, indexLow = 0;
+        bool operator==(const FileId& o) const {
+            return valid && o.valid && volume == o.volume && indexHigh == o.indexHigh && indexLow == o.indexLow;
+        }
+    };
+    static FileId IdOf(const wchar_t* path);
+
 private:
     bool IsRuntimeImage(DWORD pid) const;
 
-    std::string javaw_, java_;
+    bool active_ = false;
+    // The runtime's two programs: their files, and their long names for when a
+    // file cannot be opened (compared as text then).
+    FileId javawId_, javaId_;
+    std::vector<wchar_t> javaw_, java_;
     // Processes examined in this search, and whether each runs the runtime; a
     // search over more processes than this examines the rest each time.
     struct Known {
@@ -27,6 +45,3 @@ private:
     Known known_[32] = {};
     size_t knownCount_ = 0;
 };
-
-// A path in its full, long form, so that short and long names of one file compare equal.
-std::string LongPathForm(const std::string& path);

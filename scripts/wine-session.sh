@@ -38,6 +38,9 @@ start)
             mkdir "$folder"
         fi
     done
+    # A second drive letter for the tests' Java runtime folder (as subst or a mapped
+    # drive gives): R: is C:\TesmiroTest\jre, which the tests make.
+    ln -sfn ../drive_c/TesmiroTest/jre "$run/prefix/dosdevices/r:"
     display=${TESMIRO_DISPLAY:-}
     if [ -z "$display" ]; then
         exec 3>"$run/display"

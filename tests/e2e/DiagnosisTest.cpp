@@ -83,17 +83,21 @@ protected:
         }
         return runs;
     }
-    // A run's log lines without their "+<ms> " times, which must rise.
+    // A run's log lines without their "+<ms> [<pid>] " prefix: the times must
+    // rise, and each line names the process of the run's header.
     static std::vector<std::string> Lines(const std::vector<std::string>& run) {
         std::vector<std::string> lines;
-        long last = -1;
+        const size_t pidAt = run[0].find(" pid ");
+        EXPECT_NE(std::string::npos, pidAt) << run[0];
+        const unsigned long pid = std::stoul(run[0].substr(pidAt + 5));
+        unsigned long last = 0;
         for (size_t i = 1; i < run.size(); ++i) {
-            const size_t blank = run[i].find(' ');
-            EXPECT_NE(std::string::npos, blank) << run[i];
-            const long ms = std::stol(run[i].substr(1, blank - 1));
-            EXPECT_GE(ms, last) << run[i];
-            last = ms;
-            lines.push_back(run[i].substr(blank + 1));
+            DiagnosisLine line;
+            EXPECT_TRUE(ParseDiagnosisLine(run[i], line)) << run[i];
+            EXPECT_GE(line.ms, last) << run[i];
+            EXPECT_EQ(pid, line.pid) << run[i];
+            last = line.ms;
+            lines.push_back(line.text);
         }
         return lines;
     }
@@ -178,6 +182,139 @@ TEST_F(Diagnosis, TextInTheAnsiCodePageIsWrittenAsUtf8) {
     EXPECT_NE(std::string::npos, bytes.find(Utf8FromAnsi(line) + "\r\n")) << bytes;
     EXPECT_NE(std::string::npos, Utf8FromAnsi(line).find("J\xC3\xA4v\xC3\xB6 M\xC3\xBCller")) << "UTF-8, as it should be";
 }
+
+// Launchers started together over a file of more than 1 MB: one rotation, the
+// old file kept whole, every launcher's lines in the new file under its own id.
+TEST_F(Diagnosis, FiveLaunchersAtOnceOverAFullFileRotateItOnceAndWriteTheNewOne) {
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    const std::string old(1024 * 1024 + 10, 'o');
+    WriteFileBytes(File(), old);
+    WriteFileBytes(Older(), "replaced");
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    std::vector<std::unique_ptr<Launcher>> launchers;
+    for (int i = 0; i < 5; ++i) launchers.push_back(Start(i % 2 ? "tesmiro-system.exe" : "tesmiro-setup.exe"));
+    for (auto& l : launchers) ASSERT_TRUE(l->WaitReady(60000));
+    EXPECT_EQ(old, ReadFileBytes(Older())) << "the old file, whole";
+    const std::string bytes = ReadFileBytes(File());
+    EXPECT_EQ(std::string::npos, bytes.find("ooo")) << "the new file holds no part of the old one";
+    const auto lines = DiagnosisLines();
+    for (auto& l : launchers) {
+        const auto own = std::count_if(lines.begin(), lines.end(), [&](const DiagnosisLine& d) { return d.pid == l->pid(); });
+        EXPECT_EQ(static_cast<long>(l->Log().size()), own) << "every line of launcher " << l->pid() << " in the new file";
+        EXPECT_NE(std::string::npos, bytes.find(" pid " + std::to_string(l->pid()) + " folder ")) << "its header";
+    }
+}
+
+// The file grew over 1 MB while a launcher still writes to it: a second launcher
+// leaves it where it is, and the first one's later lines never land in tesmiro.1.log.
+TEST_F(Diagnosis, AFileStillBeingWrittenIsNotRotatedUnderItsWriter) {
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto first = Start();
+    ASSERT_TRUE(first->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    {
+        // Another writer's share modes: reading and writing, as the launchers allow.
+        win::FileHandle file(CreateFileA(File().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file);
+        const std::string filler(1024 * 1024 + 10, 'o');
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.get(), filler.data(), static_cast<DWORD>(filler.size()), &written, nullptr));
+    }
+    auto second = Start();
+    ASSERT_TRUE(second->WaitReady());
+    ASSERT_TRUE(driver::Click(first->form(), "Find windows"));
+    ASSERT_TRUE(first->WaitLogLine(kOwnWindowLine, 20000));
+    const std::string older = FileExists(Older()) ? ReadFileBytes(Older()) : "";
+    EXPECT_EQ(std::string::npos, older.find(kOwnWindowLine)) << "the first launcher wrote into tesmiro.1.log";
+    bool inTheFile = false;
+    for (const DiagnosisLine& line : DiagnosisLines())
+        inTheFile = inTheFile || (line.pid == first->pid() && line.text == kOwnWindowLine);
+    EXPECT_TRUE(inTheFile);
+}
+
+// A user whose profile folder's name lies outside the ANSI code page.
+TEST_F(Diagnosis, AFolderNameOutsideTheCodePageStillGetsTheFile) {
+    const wchar_t* kValue = L"Local AppData";
+    const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    // \u0141ukasz \u674E: a Polish and a Chinese name, in no Western code page.
+    const std::wstring folder = L"C:\\TesmiroTest\\\u0141ukasz \u674E\\AppData\\Local";
+    win::RegKey key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put()));
+    wchar_t saved[1024] = L"";
+    DWORD savedType = REG_EXPAND_SZ, savedSize = sizeof saved;
+    const bool hadValue = RegQueryValueExW(key.get(), kValue, nullptr, &savedType, reinterpret_cast<BYTE*>(saved), &savedSize) == ERROR_SUCCESS;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key.get(), kValue, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                                            static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))));
+    struct Restore {
+        HKEY key;
+        const wchar_t* value;
+        bool had;
+        DWORD type, size;
+        const wchar_t* data;
+        ~Restore() {
+            if (had) RegSetValueExW(key, value, 0, type, reinterpret_cast<const BYTE*>(data), size);
+            else RegDeleteValueW(key, value);
+        }
+    } restore{key.get(), kValue, hadValue, savedType, savedSize, saved};
+
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", "")});
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    driver::Dismiss(box);
+    ASSERT_TRUE(launcher->WaitExit(10000));
+    const std::wstring file = folder + L"\\Tesmiro\\tesmiro.log";
+    win::FileHandle f(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(f) << "no diagnosis file under the user's own folder";
+    char bytes[65536];
+    DWORD read = 0;
+    ASSERT_TRUE(ReadFile(f.get(), bytes, sizeof bytes, &read, nullptr));
+    EXPECT_NE(std::string::npos, std::string(bytes, read).find("] End: nothing launched, closed\r\n"));
+}
+
+// Every way the launcher is closed from outside writes one end line, its own.
+struct EndCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    const char* line;
+};
+
+class EndsFromOutside : public Diagnosis, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndsFromOutside, WriteOneEndLine) {
+    const EndCase& c = GetParam();
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 600000}});
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    if (c.message == WM_ENDSESSION) {
+        DWORD_PTR agreed = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(launcher->form(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &agreed));
+        EXPECT_TRUE(agreed) << "the launcher lets the session end";
+        SendMessageTimeoutA(launcher->form(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000, nullptr);
+    } else {
+        PostMessageA(launcher->form(), c.message, c.wParam, 0);
+    }
+    ASSERT_TRUE(launcher->WaitExit(10000));
+    std::vector<std::string> ends;
+    for (const DiagnosisLine& line : DiagnosisLines())
+        if (line.pid == launcher->pid() && line.text.rfind("End:", 0) == 0) ends.push_back(line.text);
+    EXPECT_EQ(std::vector<std::string>{c.line}, ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndsFromOutside,
+    ::testing::Values(EndCase{"CloseRequest", WM_CLOSE, 0, "End: closed by a close request"},
+                      EndCase{"SystemMenuOrAltF4", WM_SYSCOMMAND, SC_CLOSE, "End: closed by a close request"},
+                      EndCase{"SessionEnd", WM_ENDSESSION, TRUE, "End: the Windows session is ending"}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // The log box is editable: a line the launcher adds never joins what the user typed.
 TEST_F(Diagnosis, ALineAddedAfterTypedTextStartsALineOfItsOwn) {

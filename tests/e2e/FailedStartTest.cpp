@@ -21,15 +21,11 @@ bool WaitProcessEnd(DWORD pid, int timeoutMs) {
     return !process || WaitForSingleObject(process.get(), static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
 }
 
-// The diagnosis file's lines without their "+<ms> " times.
-std::vector<std::string> DiagnosisLines() {
-    std::vector<std::string> lines;
-    for (const std::string& line : driver::SplitLines(ReadFileBytes(DiagnosisFilePath()))) {
-        if (line.empty() || line[0] != '+') continue;
-        const size_t blank = line.find(' ');
-        if (blank != std::string::npos) lines.push_back(line.substr(blank + 1));
-    }
-    return lines;
+// The texts of the diagnosis file's lines, headers left out.
+std::vector<std::string> DiagnosisTexts() {
+    std::vector<std::string> texts;
+    for (const DiagnosisLine& line : DiagnosisLines()) texts.push_back(line.text);
+    return texts;
 }
 
 class FailedStart : public LauncherTest {
@@ -70,7 +66,7 @@ TEST_P(ApplicationEnds, WhileItStartsIsToldInOneBoxAndTheLauncherEnds) {
         ASSERT_TRUE(driver::Tick(launcher->form(), 3, 5000)) << "a tick opened a box";
         EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
         EXPECT_TRUE(launcher->Running());
-        for (const std::string& line : DiagnosisLines()) EXPECT_NE(0u, line.rfind("End:", 0)) << line;
+        for (const std::string& line : DiagnosisTexts()) EXPECT_NE(0u, line.rfind("End:", 0)) << line;
         return;
     }
     driver::MessageBoxInfo box = launcher->WaitMessageBox(5000);
@@ -83,7 +79,7 @@ TEST_P(ApplicationEnds, WhileItStartsIsToldInOneBoxAndTheLauncherEnds) {
     EXPECT_FALSE(IsIconic(launcher->form())) << "the window is restored first";
     driver::Dismiss(box);
     ASSERT_TRUE(launcher->WaitExit(5000)) << "nothing is left on the screen after the box";
-    const auto lines = DiagnosisLines();
+    const auto lines = DiagnosisTexts();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(c.told, lines[lines.size() - 2]);
     const std::string code = std::string(c.told).substr(std::string(c.told).rfind(' ') + 1);
@@ -163,7 +159,7 @@ TEST_F(FailedStart, ARefusedStartDuringTheWaitStillHandsTheApplicationOver) {
     ASSERT_TRUE(launcher->TickUntilLogLine(kAppSplashLine, 30000)) << "the wait went on";
     driver::TickNoWait(launcher->form());
     ASSERT_TRUE(launcher->WaitExit(10000));
-    const auto lines = DiagnosisLines();
+    const auto lines = DiagnosisTexts();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(0u, lines.back().rfind("End: handed over at tick ", 0)) << lines.back();
     EXPECT_EQ(1u, StandInStarts().size());
@@ -184,7 +180,7 @@ TEST_F(FailedStart, AStartClickHeldPastTheClosingTickNeverRuns) {
     driver::TickNoWait(launcher->form());
     ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
     ASSERT_TRUE(launcher->WaitExit(20000));
-    const auto lines = DiagnosisLines();
+    const auto lines = DiagnosisTexts();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ("End: handed over at tick 1, closed", lines.back());
     EXPECT_EQ(1u, StandInStarts().size());

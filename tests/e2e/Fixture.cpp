@@ -184,6 +184,25 @@ std::string LocalAppData() {
 
 std::string DiagnosisFilePath() { return LocalAppData() + "\\Tesmiro\\tesmiro.log"; }
 
+bool ParseDiagnosisLine(const std::string& line, DiagnosisLine& parsed) {
+    if (line.empty() || line[0] != '+') return false;
+    const size_t open = line.find(" [");
+    const size_t close = line.find("] ", open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos) return false;
+    parsed.ms = std::stoul(line.substr(1, open - 1));
+    parsed.pid = std::stoul(line.substr(open + 2, close - open - 2));
+    parsed.text = line.substr(close + 2);
+    return true;
+}
+
+std::vector<DiagnosisLine> DiagnosisLines() {
+    std::vector<DiagnosisLine> lines;
+    DiagnosisLine parsed;
+    for (const std::string& line : driver::SplitLines(ReadFileBytes(DiagnosisFilePath())))
+        if (ParseDiagnosisLine(line, parsed)) lines.push_back(parsed);
+    return lines;
+}
+
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 Launcher::Launcher(const std::string& exe, const std::string& directory, HANDLE job) {

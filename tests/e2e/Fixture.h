@@ -69,6 +69,15 @@ std::string ReadFileBytes(const std::string& path);
 // The user's local application data, and the launcher's diagnosis file in it.
 std::string LocalAppData();
 std::string DiagnosisFilePath();
+// A line "+<ms> [<process id>] <text>" of the diagnosis file; false for a header.
+struct DiagnosisLine {
+    unsigned long ms = 0;
+    unsigned long pid = 0;
+    std::string text;
+};
+bool ParseDiagnosisLine(const std::string& line, DiagnosisLine& parsed);
+// The file's lines without the headers, in the order written.
+std::vector<DiagnosisLine> DiagnosisLines();
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 

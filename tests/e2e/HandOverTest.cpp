@@ -153,5 +153,39 @@ TEST_F(HandOver, AfterAnUnansweredFullWaitTheApplicationsFrameGetsOnePollPerSear
     EXPECT_TRUE(launcher->WaitExit(10000));
 }
 
+// The running application is found however its runtime is reached: the console
+// runtime java.exe as well as javaw.exe, and a second drive letter for the
+// runtime's folder (subst, a mapped drive). Nothing is launched.
+struct ReachedCase {
+    const char* name;
+    // The program the application runs, as its process names it.
+    std::string program;
+};
+
+class RuntimeReached : public LauncherTest, public ::testing::WithParamInterface<ReachedCase> {};
+
+TEST_P(RuntimeReached, TheRunningApplicationIsFoundAndNothingLaunched) {
+    const ReachedCase& c = GetParam();
+    RegisterFakeRuntime();
+    // R: is the runtime's folder under a second letter (scripts/wine-session.sh).
+    ASSERT_TRUE(FileExists(c.program)) << c.program;
+    WindowHost application(c.program);
+    ASSERT_TRUE(application.Create("SunAwtFrame", "Zentrova"));
+    SetResponseState(1);
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    const auto log = launcher->Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", log[log.size() - 2]);
+    EXPECT_EQ("Application Found", log.back());
+    EXPECT_TRUE(StandInStarts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(HandOverReached, RuntimeReached,
+                         ::testing::Values(ReachedCase{"ConsoleRuntime", kJre + std::string("\\bin\\java.exe")},
+                                           ReachedCase{"SecondDriveLetter", "R:\\bin\\javaw.exe"},
+                                           ReachedCase{"SecondDriveLetterConsole", "R:\\bin\\java.exe"}),
+                         [](const ::testing::TestParamInfo<ReachedCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace e2e
