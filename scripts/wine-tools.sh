@@ -60,7 +60,7 @@ if [ ! -f "$template/.ready" ]; then
     touch "$template/.ready"
 fi
 # The locales the locale tests run in, compiled here so no machine needs them installed.
-for locale in en_US de_DE; do
+for locale in en_US de_DE ja_JP; do
     [ -f "$root/locales/$locale.UTF-8/LC_TIME" ] || { mkdir -p "$root/locales" && run localedef -i "$locale" -f UTF-8 "$root/locales/$locale.UTF-8"; }
 done
 rm -f "$log"

@@ -4,6 +4,11 @@
 
 namespace win {
 
+namespace {
+// 16383 characters, the registry's limit for a value name, at two bytes each.
+constexpr size_t kMaxValueNameBytes = 16383 * 2 + 1;
+} // namespace
+
 TRegistry::TRegistry(REGSAM access) : access_(access) {}
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
@@ -29,12 +34,18 @@ std::vector<std::string> TRegistry::GetValueNames() const {
     if (!current_ || RegQueryInfoKeyA(current_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
                                       &maxNameLength, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return names;
-    std::string buffer(maxNameLength + 1, '\0');
+    // The longest name is counted in characters; on a double-byte code page each
+    // may take two bytes. A name that is longer still grows the buffer.
+    std::string buffer(maxNameLength * 2 + 1, '\0');
     for (DWORD i = 0; i < count; ++i) {
         DWORD length = static_cast<DWORD>(buffer.size());
-        if (RegEnumValueA(current_.get(), i, &buffer[0], &length, nullptr, nullptr, nullptr, nullptr) ==
-            ERROR_SUCCESS)
-            names.emplace_back(buffer.data(), length);
+        LONG status = RegEnumValueA(current_.get(), i, &buffer[0], &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_MORE_DATA && buffer.size() < kMaxValueNameBytes) {
+            buffer.assign(kMaxValueNameBytes, '\0');
+            length = static_cast<DWORD>(buffer.size());
+            status = RegEnumValueA(current_.get(), i, &buffer[0], &length, nullptr, nullptr, nullptr, nullptr);
+        }
+        if (status == ERROR_SUCCESS) names.emplace_back(buffer.data(), length);
     }
     return names;
 }

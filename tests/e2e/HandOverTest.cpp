@@ -100,6 +100,9 @@ TEST_F(HandOver, SeveralUnansweredWindowsCostOneFullWaitAndOnePollEach) {
         if (w.hwnd == frameA || w.hwnd == frameB) frames.push_back(w.title);
     ASSERT_EQ(2u, frames.size());
 
+    // The log is read as the start sequence left it: no tick's search adds to it.
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     const DWORD started = GetTickCount();
     auto launcher = Start();
     ASSERT_TRUE(WaitStandInStarts(1, 60000));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kScratch = "Software\\TesmiroTest\\Registry";
@@ -26,6 +28,40 @@ protected:
     }
     win::RegKey key_;
 };
+
+// On a double-byte code page a value name takes more bytes than characters: it is
+// listed all the same, and one of the wrong type raises when read.
+TEST_F(RegistryTest, ValueNamesOfMoreBytesThanCharactersAreListed) {
+    if (GetACP() != 932) GTEST_SKIP() << "needs the Japanese code page (CTest entry registry_ja_jp)";
+    const wchar_t text[] = L"\u65E5\u672C\u8A9E"; // three characters, six bytes in code page 932
+    const wchar_t number[] = L"\u6570\u5024";
+    const wchar_t data[] = L"x";
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_.get(), text, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), sizeof data));
+    const DWORD one = 1;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_.get(), number, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one));
+    Set("a", REG_SZ, std::string("y\0", 2));
+    auto ansi = [](const wchar_t* wide) {
+        char bytes[64] = "";
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, bytes, sizeof bytes, nullptr, nullptr);
+        return std::string(bytes);
+    };
+    ASSERT_EQ(6u, ansi(text).size());
+    win::TRegistry r(KEY_READ);
+    r.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(r.OpenKey(std::string("\\") + kScratch, false));
+    auto names = r.GetValueNames();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {ansi(text), ansi(number), "a"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, names);
+    EXPECT_EQ("x", r.ReadString(ansi(text)));
+    try {
+        r.ReadString(ansi(number));
+        ADD_FAILURE() << "no error for a number";
+    } catch (const win::ERegistryException& e) {
+        EXPECT_EQ("Invalid data type for '" + ansi(number) + "'", std::string(e.what()));
+    }
+}
 
 TEST_F(RegistryTest, ReadStringByTypeAndContent) {
     Set("sz", REG_SZ, std::string("plain\0", 6));
