@@ -59,6 +59,83 @@ void ExpectNotSavedLine(const std::string& line, const std::string& link, const 
     EXPECT_EQ(Reason(status), line.substr(start.size(), open - start.size())) << line;
 }
 
+// The desktop folder's value as the launcher reads it: an empty text or no value
+// gives no desktop copy (the path would name the current drive's root); a number
+// is the registry error after the first save, and nothing is launched.
+struct DesktopCase {
+    const char* name;
+    bool present;
+    RegValue value;
+    const char* error; // the default display's text, or null
+};
+
+class DesktopValue : public Artefacts, public ::testing::WithParamInterface<DesktopCase> {
+protected:
+    void SetUp() override {
+        Artefacts::SetUp();
+        // Wine's shell rewrites "Shell Folders\Desktop" from "User Shell Folders\Desktop"
+        // whenever a link resolves a path: without the latter, the seeded value stays.
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kExplorer) + "\\User Shell Folders").c_str(),
+                                               0, KEY_QUERY_VALUE | KEY_SET_VALUE, userFolders_.put()));
+        savedSize_ = sizeof saved_;
+        hadUserDesktop_ = RegQueryValueExA(userFolders_.get(), "Desktop", nullptr, &savedType_,
+                                           reinterpret_cast<BYTE*>(saved_), &savedSize_) == ERROR_SUCCESS;
+        RegDeleteValueA(userFolders_.get(), "Desktop");
+        DeleteFileA("C:\\Configuration.lnk");
+        DeleteFileA("C:\\Zentrova.lnk");
+    }
+    void TearDown() override {
+        Artefacts::TearDown();
+        if (hadUserDesktop_)
+            RegSetValueExA(userFolders_.get(), "Desktop", 0, savedType_, reinterpret_cast<const BYTE*>(saved_), savedSize_);
+        DeleteFileA("C:\\Configuration.lnk");
+        DeleteFileA("C:\\Zentrova.lnk");
+    }
+
+private:
+    win::RegKey userFolders_;
+    bool hadUserDesktop_ = false;
+    DWORD savedType_ = REG_EXPAND_SZ, savedSize_ = 0;
+    char saved_[1024] = "";
+};
+
+TEST_P(DesktopValue, DecidesTheDesktopCopy) {
+    const DesktopCase& c = GetParam();
+    {
+        win::RegKey folders;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kExplorer) + "\\Shell Folders").c_str(), 0,
+                                               KEY_SET_VALUE, folders.put()));
+        RegDeleteValueA(folders.get(), "Desktop");
+    }
+    if (c.present) SetDesktopValue(c.value);
+    auto launcher = Start();
+    if (c.error) {
+        driver::MessageBoxInfo box = launcher->WaitMessageBox();
+        EXPECT_EQ(c.error, box.text);
+        driver::Dismiss(box);
+        ASSERT_TRUE(launcher->WaitNoMessageBox());
+        EXPECT_TRUE(FileExists(Here("Configuration.lnk")));
+        EXPECT_FALSE(FileExists(Here("Zentrova.lnk"))) << "the error ends the start after the first save";
+        EXPECT_TRUE(StandInStarts().empty());
+    } else {
+        ASSERT_TRUE(launcher->WaitReady());
+        ASSERT_TRUE(WaitStandInStarts(1, 20000));
+        EXPECT_TRUE(FileExists(Here("Configuration.lnk")));
+        EXPECT_TRUE(FileExists(Here("Zentrova.lnk")));
+        EXPECT_EQ(ExecuteFileLine(kJre, kDist), launcher->Log().back()) << "no line for a copy never tried";
+    }
+    EXPECT_FALSE(FileExists(Desktop("Configuration.lnk")));
+    EXPECT_FALSE(FileExists("C:\\Configuration.lnk")) << "no copy in the current drive's root";
+    EXPECT_FALSE(FileExists("C:\\Zentrova.lnk"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopValues, DesktopValue,
+    ::testing::Values(DesktopCase{"EmptyText", true, Sz("Desktop", ""), nullptr},
+                      DesktopCase{"NoValue", false, Sz("Desktop", ""), nullptr},
+                      DesktopCase{"Number", true, Dword("Desktop", 7), "Invalid data type for 'Desktop'"}),
+    [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
+
 class ArtefactsByBuild : public Artefacts, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ArtefactsByBuild, BothShortcutsTwiceAndTheScriptWithTheSameContentInEveryBuild) {
