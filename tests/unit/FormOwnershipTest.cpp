@@ -1,6 +1,8 @@
 // What a form lends out it takes back: a timer or an endpoint that is gone gets no
 // more messages, a window the system destroys leaves the form without a handle, and
-// the font lasts as long as the controls that draw with it.
+// the font lasts as long as the controls that draw with it. What a hold keeps it
+// delivers afterwards, in order, ticks as one, never inside an open box, and not
+// at all once the form has begun to close.
 #include "Form.h"
 #include "UdpEndpoint.h"
 #include "Timer.h"
@@ -11,6 +13,8 @@
 
 #include <functional>
 #include <new>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -120,6 +124,84 @@ TEST(FormOwners, TheFontOutlivesTheControlsThatUseIt) {
             SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchFontAtDestroy)));
     }
     EXPECT_EQ(static_cast<DWORD>(OBJ_FONT), g_fontTypeAtDestroy) << "the control's font was deleted before it";
+}
+
+// A form whose clicks and ticks write into a record.
+struct RecordingForm {
+    PlainForm form;
+    win::TTimer timer{form, 1, 600000};
+    std::vector<std::string> record;
+    RecordingForm() {
+        form.OnClick(7, [this] { record.push_back("click 7"); });
+        form.OnClick(8, [this] { record.push_back("click 8"); });
+        timer.OnTimer = [this] { record.push_back("tick"); };
+        timer.SetEnabled(true);
+    }
+    void Click(int id) { SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void Tick() { SendMessageA(form.Handle(), WM_TIMER, 1, 0); }
+    // Retrieves and dispatches this thread's messages until nothing arrives for a while.
+    void Pump() {
+        for (int quiet = 0; quiet < 5;) {
+            MSG msg;
+            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageA(&msg);
+                quiet = 0;
+            } else {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+                ++quiet;
+            }
+        }
+    }
+};
+
+TEST(FormHold, WhatArrivesDuringAHoldRunsAfterItInOrderWithTicksAsOne) {
+    RecordingForm f;
+    {
+        win::TForm::HandlerHold hold(f.form);
+        f.Click(7);
+        f.Tick();
+        f.Tick();
+        f.Click(8);
+        f.Tick();
+        f.Pump();
+        EXPECT_TRUE(f.record.empty()) << "nothing runs while the hold lives";
+    }
+    f.Pump();
+    EXPECT_EQ((std::vector<std::string>{"click 7", "tick", "click 8"}), f.record);
+}
+
+// A kept click whose handler opens a box: the rest of what was kept waits until
+// that box has closed, though the box's loop retrieves its deliveries.
+TEST(FormHold, WhatWasKeptWaitsForAnOpenBoxToClose) {
+    RecordingForm f;
+    f.form.OnClick(7, [&f] {
+        win::TForm::BoxOpen box(&f.form);
+        f.record.push_back("box open");
+        f.Pump();
+        f.Click(8);
+        f.record.push_back("box closes");
+    });
+    {
+        win::TForm::HandlerHold hold(f.form);
+        f.Click(7);
+        f.Tick();
+    }
+    f.Pump();
+    EXPECT_EQ((std::vector<std::string>{"box open", "click 8", "box closes", "tick"}), f.record)
+        << "the kept tick ran inside the box's loop, or input the box's loop dispatches itself did not";
+}
+
+TEST(FormHold, AClosingFormDropsWhatWasKeptAndKeepsNothingMore) {
+    RecordingForm f;
+    {
+        win::TForm::HandlerHold hold(f.form);
+        f.Click(7);
+        f.form.Close();
+        f.Click(8);
+        f.Tick();
+    }
+    f.Pump();
+    EXPECT_TRUE(f.record.empty());
 }
 
 } // namespace
