@@ -310,7 +310,7 @@ TEST_P(EndsFromOutside, WriteOneEndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, EndsFromOutside,
+    EndLines, EndsFromOutside,
     ::testing::Values(EndCase{"CloseRequest", WM_CLOSE, 0, "End: closed by a close request"},
                       EndCase{"SystemMenuOrAltF4", WM_SYSCOMMAND, SC_CLOSE, "End: closed by a close request"},
                       EndCase{"SessionEnd", WM_ENDSESSION, TRUE, "End: the Windows session is ending"}),

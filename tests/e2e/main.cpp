@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Window positions and pixels as the display has them, at any dpi.
     SetProcessDPIAware();
+    // Listing the tests needs no launchers.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     if (argc < 2) {
         fprintf(stderr, "usage: %s <dist folder> [gtest options]\n", argv[0]);
         return 2;
