@@ -2,14 +2,13 @@
 
 #include "LaunchTexts.h"
 
-#include <cstdio>
 
 namespace run {
 
 std::string ExitCodeText(std::uint32_t code) {
-    char text[16];
-    if (code >= 0x80000000u) std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
-    else std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(code));
+    if (code < 0x80000000u) return std::to_string(code);
+    std::string text = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[(code >> shift) & 0xF];
     return text;
 }
 
