@@ -12,7 +12,7 @@ log="$deps/build-$arch.log"
 . "$root/scripts/owned-folder.sh"
 claim_folder "$deps"
 : >"$log"
-run() { "$@" >>"$log" 2>&1 || { echo "build-deps: failed: $*" >&2; tail -40 "$log" >&2; exit 1; }; }
+. "$root/scripts/common.sh"
 
 if [ ! -f "$deps/src/.fetched" ]; then
     rm -rf "$deps/src" && mkdir -p "$deps/src"

@@ -5,7 +5,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-run() { "$@" >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }; }
+. "$(dirname "$0")/common.sh"
 
 PKGS="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine wine64 wine32:i386 \
 xvfb xauth xdotool x11-utils imagemagick nasm cmake ninja-build googletest libgtest-dev g++ locales fonts-wine \

@@ -12,10 +12,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build/release}")
 work="$root/build/package"
 
-command -v i686-w64-mingw32-g++-posix >/dev/null || {
-    echo "package: the cross compilers are missing; run ./scripts/install-deps.sh (as root) first" >&2
-    exit 1
-}
+# The compilers the toolchain files name (${TRIPLE}-gcc-…, ${TRIPLE}-g++-…), for both targets.
+for arch in i686 x86_64; do
+    for compiler in $(sed -n 's/^set(CMAKE_[A-Z]*_COMPILER \${TRIPLE}\(-[^)]*\))$/\1/p' "$root/cmake/toolchain-common.cmake"); do
+        command -v "$arch-w64-mingw32$compiler" >/dev/null || {
+            echo "package: $arch-w64-mingw32$compiler is missing; run ./scripts/install-deps.sh (as root) first" >&2
+            exit 1
+        }
+    done
+done
 "$root/scripts/build-deps.sh" i686 "$root/build/deps"
 "$root/scripts/build-deps.sh" x86_64 "$root/build/deps"
 

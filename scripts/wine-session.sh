@@ -10,6 +10,7 @@ root=$(realpath -m "$2")
 run=$(realpath -m "$3")
 shift 3
 loader="$root/tools/wine/lib/wine"
+. "$(dirname "$0")/common.sh"
 dpi="" caption="" screen=1024x768
 for option in "$@"; do
     case "$option" in
@@ -54,8 +55,8 @@ start)
     fi
     cat >"$env_file" <<ENV
 export WINEPREFIX="$run/prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDEBUG="$TESMIRO_WINEDEBUG"
+export WINEDLLOVERRIDES="$TESMIRO_WINEDLLOVERRIDES"
 export HOME="$run/home" TMPDIR="$run/tmp"
 export XDG_CONFIG_HOME="$run/home/.config" XDG_DATA_HOME="$run/home/.local/share" XDG_CACHE_HOME="$run/home/.cache"
 export XDG_RUNTIME_DIR="$run/tmp"

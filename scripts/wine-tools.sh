@@ -12,7 +12,7 @@ claim_folder "$root"
 mkdir -p "$tools" "$root/home" "$root/tmp"
 log="$tools/setup.log"
 : >"$log"
-run() { "$@" >>"$log" 2>&1 || { echo "wine-tools: failed: $*" >&2; tail -30 "$log" >&2; exit 1; }; }
+. "$(dirname "$0")/common.sh"
 
 loader="$tools/wine/lib/wine"
 if [ ! -x "$loader/wine" ]; then
@@ -44,7 +44,7 @@ template="$root/wine/template"
 if [ ! -f "$template/.ready" ]; then
     rm -rf "$template"
     mkdir -p "$root/wine"
-    export WINEPREFIX="$template" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    export WINEPREFIX="$template" WINEDEBUG="$TESMIRO_WINEDEBUG" WINEDLLOVERRIDES="$TESMIRO_WINEDLLOVERRIDES"
     export HOME="$root/home" TMPDIR="$root/tmp" XDG_CONFIG_HOME="$root/home/.config" \
         XDG_DATA_HOME="$root/home/.local/share" XDG_CACHE_HOME="$root/home/.cache" DISPLAY=
     run "$loader/wine64" wineboot -i
