@@ -24,6 +24,14 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double Quartile(std::vector<double> values, int which) {
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    if (which == 1) values.resize(half);
+    else values.erase(values.begin(), values.begin() + static_cast<long>(values.size() - half));
+    return Median(values);
+}
+
 void Report(const std::string& key, double value) {
     std::printf("%s %.3f\n", key.c_str(), value);
     std::fflush(stdout);

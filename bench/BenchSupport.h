@@ -15,6 +15,8 @@ constexpr const char* kRuntimeKey = "SOFTWARE\\JavaSoft\\Java Runtime Environmen
 
 double NowMicroseconds();
 double Median(std::vector<double> values);
+// The first (1) or third (3) quartile: the median of the lower or upper half.
+double Quartile(std::vector<double> values, int which);
 // One figure for the benchmark script: "<key> <value>".
 void Report(const std::string& key, double value);
 [[noreturn]] void Fail(const std::string& what);

@@ -3,7 +3,7 @@
 // edit control (same manifest), a diagnosis file appended to in the user's local
 // application data, Winsock, the runtime key, one pass over the top-level windows,
 // a session-wide named mutex, two shell links each saved here and on the desktop,
-// a one-line script, ShellExecuteA.
+// a one-line script, ShellExecuteExA keeping the process's handle.
 #include <winsock2.h>
 #include <windows.h>
 #include <objbase.h>
@@ -81,7 +81,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
 
     note("launch\r\n");
-    yardstick::LaunchApplication(javaw);
+    yardstick::LaunchApplicationWatched(javaw);
     WSACleanup();
     CoUninitialize();
     return 0;

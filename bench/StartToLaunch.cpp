@@ -51,21 +51,33 @@ void MeasureStartToLaunch(const std::string& distFolder, int runs) {
     const std::string launcher = std::string(kRoot) + "\\dist\\tesmiro-setup.exe";
     const std::string minimal = std::string(kRoot) + "\\dist\\minimal-launcher.exe";
     const std::string sameWork = std::string(kRoot) + "\\dist\\same-work-launcher.exe";
-    std::vector<double> ours, baseline, same;
-    // The first start of each warms the file cache; then they take turns.
+    std::vector<double> ours, baseline, same, sameRatios, minimalRatios;
+    // The first start of each warms the file cache. Then each round times the
+    // launcher and its two yardsticks back to back, the launcher first in one round
+    // and last in the next: a ratio per round, so that the machine's drift over the
+    // run cancels out, and no program always follows the same one.
     TimeOneStart(minimal, FreshWorkFolder("minimal"));
     TimeOneStart(sameWork, FreshWorkFolder("same"));
     TimeOneStart(launcher, FreshWorkFolder("launcher"));
     for (int i = 0; i < runs; ++i) {
-        baseline.push_back(TimeOneStart(minimal, FreshWorkFolder("minimal")));
+        const bool launcherFirst = i % 2 == 0;
+        if (launcherFirst) ours.push_back(TimeOneStart(launcher, FreshWorkFolder("launcher")));
         same.push_back(TimeOneStart(sameWork, FreshWorkFolder("same")));
-        ours.push_back(TimeOneStart(launcher, FreshWorkFolder("launcher")));
+        baseline.push_back(TimeOneStart(minimal, FreshWorkFolder("minimal")));
+        if (!launcherFirst) ours.push_back(TimeOneStart(launcher, FreshWorkFolder("launcher")));
+        sameRatios.push_back(ours.back() / same.back());
+        minimalRatios.push_back(ours.back() / baseline.back());
     }
     Report("start.launcher_ms", Median(ours));
     Report("start.minimal_ms", Median(baseline));
-    Report("start.ratio", Median(ours) / Median(baseline));
     Report("start.same_work_ms", Median(same));
-    Report("start.same_work_ratio", Median(ours) / Median(same));
+    // The median of the rounds' ratios, and how far the middle half of them spreads.
+    Report("start.ratio", Median(minimalRatios));
+    Report("start.ratio_q1", Quartile(minimalRatios, 1));
+    Report("start.ratio_q3", Quartile(minimalRatios, 3));
+    Report("start.same_work_ratio", Median(sameRatios));
+    Report("start.same_work_ratio_q1", Quartile(sameRatios, 1));
+    Report("start.same_work_ratio_q3", Quartile(sameRatios, 3));
     Report("start.four_link_saves_ms", TimeFourLinkSaves(FreshWorkFolder("links")));
 }
 

@@ -25,14 +25,31 @@ inline std::string JavawFromRegistry() {
     return std::string(home) + "\\bin\\javaw.exe";
 }
 
-// The launcher's command, started in this program's folder.
-inline void LaunchApplication(const std::string& javaw) {
+constexpr const char* kLaunchParams = "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application ShowSetup";
+
+inline std::string OwnDirectory() {
     char self[MAX_PATH];
     std::string directory(self, GetModuleFileNameA(nullptr, self, MAX_PATH));
     directory.erase(directory.find_last_of('\\') + 1);
-    ShellExecuteA(nullptr, nullptr, javaw.c_str(),
-                  "-classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application ShowSetup",
-                  directory.c_str(), SW_SHOWNORMAL);
+    return directory;
+}
+
+// The launcher's command, started in this program's folder.
+inline void LaunchApplication(const std::string& javaw) {
+    ShellExecuteA(nullptr, nullptr, javaw.c_str(), kLaunchParams, OwnDirectory().c_str(), SW_SHOWNORMAL);
+}
+
+// The same, keeping the started process's handle as the launcher does to watch it.
+inline void LaunchApplicationWatched(const std::string& javaw) {
+    const std::string directory = OwnDirectory();
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpFile = javaw.c_str();
+    info.lpParameters = kLaunchParams;
+    info.lpDirectory = directory.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExA(&info) && info.hProcess) CloseHandle(info.hProcess);
 }
 
 // A top-level window of a class of its own, shown.
