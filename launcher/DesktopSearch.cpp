@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kTitleLimit = 80;
 constexpr int kClassLimit = 100;
-// How long the start sequence's own search may wait with nothing on the screen.
-constexpr DWORD kSplashAfterMs = 1000;
 
 std::uintptr_t Id(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
 
@@ -23,8 +21,7 @@ BOOL CALLBACK AddWindowToList(HWND hwnd, LPARAM list) {
 
 class Desktop final : public search::SearchDesktop {
 public:
-    Desktop(const std::vector<HWND>& windows, bool splashDue, SearchHooks& hooks)
-        : windows_(windows), hooks_(hooks), splashDue_(splashDue) {}
+    Desktop(const std::vector<HWND>& windows, SearchHooks& hooks) : windows_(windows), hooks_(hooks) {}
 
     std::string TitleNow(size_t window) override {
         char title[kTitleLimit] = "";
@@ -33,7 +30,6 @@ public:
     }
 
     void BeginHandOver(size_t window) override {
-        start_ = GetTickCount();
         // The application may then take the foreground once it answers, even if
         // the user has clicked elsewhere meanwhile. Refused, it only loses that.
         DWORD pid = 0;
@@ -43,15 +39,7 @@ public:
 
     void SendWakeUp() override { hooks_.SendWakeUp(); }
 
-    void Pause(unsigned ms) override {
-        const DWORD end = GetTickCount() + ms;
-        if (splashDue_ && static_cast<LONG>(end - (start_ + kSplashAfterMs)) > 0) {
-            win::Application().PauseUntil(start_ + kSplashAfterMs);
-            splashDue_ = false;
-            hooks_.ShowSplash();
-        }
-        win::Application().PauseUntil(end);
-    }
+    void Pause(unsigned ms) override { win::Application().PauseUntil(GetTickCount() + ms); }
 
     bool Answered() override { return GetResponseState() != 0; }
 
@@ -67,12 +55,11 @@ public:
     }
 
     void Log(const std::string& line) override { hooks_.Log(line); }
+    void ShowSplash() override { hooks_.ShowSplash(); }
 
 private:
     const std::vector<HWND>& windows_;
     SearchHooks& hooks_;
-    bool splashDue_;
-    DWORD start_ = 0;
 };
 
 } // namespace
@@ -95,8 +82,9 @@ bool SearchTheDesktop(const std::string& javaHome, bool verbose, bool splashAfte
         listed[i].barred = std::find(memory.barred.begin(), memory.barred.end(), Id(windows[i])) != memory.barred.end();
     }
 
-    Desktop desktop(windows, splashAfterASecond, hooks);
-    const search::SearchResult result = search::RunSearch(listed, verbose, desktop, memory.quickGiveUp);
+    Desktop desktop(windows, hooks);
+    const search::SearchResult result =
+        search::RunSearch(listed, verbose, desktop, memory.quickGiveUp, splashAfterASecond);
     for (size_t i : result.unanswered) memory.barred.push_back(Id(windows[i]));
     if (!result.unanswered.empty()) memory.quickGiveUp = true;
     return result.found;

@@ -96,7 +96,7 @@ void LauncherRun::Launch(const std::string& folder) {
     }
     if (outcome.accepted) {
         launchedHome_ = javaHome_;
-        // Kept open, the launcher no longer waits: the claim would only block other starts.
+        // Kept open, the launcher waits for nothing: the claim would only block other starts.
         awaitingLaunch_ = phase_ != Phase::KeptOpen;
         if (!awaitingLaunch_) LetClaimGo();
         return;

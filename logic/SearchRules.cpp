@@ -32,20 +32,37 @@ std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verb
     return steps;
 }
 
-Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll) {
+namespace {
+// A pause of the wait; the one that reaches kSplashAfterMs shows the splash there.
+void Pause(SearchDesktop& desktop, unsigned ms, unsigned& waited, bool& splashDue) {
+    if (splashDue && waited + ms > kSplashAfterMs) {
+        desktop.Pause(kSplashAfterMs - waited);
+        splashDue = false;
+        desktop.ShowSplash();
+        desktop.Pause(waited + ms - kSplashAfterMs);
+    } else {
+        desktop.Pause(ms);
+    }
+    waited += ms;
+}
+} // namespace
+
+Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll, bool& splashDue) {
+    unsigned waited = 0;
     desktop.SendWakeUp();
-    desktop.Pause(kFirstPauseMs);
+    Pause(desktop, kFirstPauseMs, waited, splashDue);
     const int maxExtraPolls = singlePoll ? 0 : kMaxExtraPolls;
     for (int extraPolls = 0; !desktop.Answered(); ++extraPolls) {
         if (extraPolls == maxExtraPolls) return Answer::NoAnswer;
         desktop.SendWakeUp();
-        desktop.Pause(kPollPauseMs);
+        Pause(desktop, kPollPauseMs, waited, splashDue);
     }
     return Answer::Answered;
 }
 
 SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop,
-                       bool quickGiveUp) {
+                       bool quickGiveUp, bool splashAfterASecond) {
+    bool splashDue = splashAfterASecond;
     SearchResult result;
     bool oneWentUnanswered = quickGiveUp;
     for (const Step& step : PlanSearch(windows, verbose)) {
@@ -58,7 +75,7 @@ SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, S
         }
         desktop.BeginHandOver(step.window);
         const bool singlePoll = step.wait == Wait::SinglePollOnceOneWentUnanswered && oneWentUnanswered;
-        if (WaitForAnswer(desktop, singlePoll) == Answer::Answered) {
+        if (WaitForAnswer(desktop, singlePoll, splashDue) == Answer::Answered) {
             result.found = true;
             desktop.Log(step.lineStart + named);
             desktop.Raise(step.window);

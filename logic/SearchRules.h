@@ -22,6 +22,9 @@ bool IsJavaToolkitClass(const std::string& className);
 constexpr int kMaxExtraPolls = 10;
 constexpr unsigned kFirstPauseMs = 300;
 constexpr unsigned kPollPauseMs = 1000;
+// How long a hand-over of the start sequence's own search may wait with nothing
+// on the screen before the splash shows.
+constexpr unsigned kSplashAfterMs = 1000;
 
 // A top-level window as the search finds it, before any pass.
 struct ListedWindow {
@@ -60,7 +63,7 @@ public:
     virtual ~SearchDesktop() = default;
     // The window's title now: empty when it has none or has closed meanwhile.
     virtual std::string TitleNow(size_t window) = 0;
-    // A hand-over begins: the window's process may take the foreground, the wait's clock starts.
+    // A hand-over begins: the window's process may take the foreground.
     virtual void BeginHandOver(size_t window) = 0;
     virtual void SendWakeUp() = 0;
     virtual void Pause(unsigned ms) = 0;
@@ -69,13 +72,16 @@ public:
     // Brings a window that answered forward.
     virtual void Raise(size_t window) = 0;
     virtual void Log(const std::string& line) = 0;
+    virtual void ShowSplash() = 0;
 };
 
 enum class Answer { Answered, NoAnswer };
 
 // One window's wait: a wake-up and 300 ms, then polls with a wake-up and a
-// second between them until it answers or the last poll went unanswered.
-Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll);
+// second between them until it answers or the last poll went unanswered. With
+// splashDue, the pause that reaches a second of waiting shows the splash there
+// (once; splashDue is then cleared).
+Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll, bool& splashDue);
 
 struct SearchResult {
     bool found = false;
@@ -85,7 +91,8 @@ struct SearchResult {
 
 // quickGiveUp: a full wait has gone unanswered earlier in this run, so the
 // toolkit's windows get the single poll from the first on.
+// splashAfterASecond: the first hand-over that waits a second shows the splash.
 SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop,
-                       bool quickGiveUp = false);
+                       bool quickGiveUp = false, bool splashAfterASecond = false);
 
 } // namespace search

@@ -41,7 +41,8 @@ void UdpEndpoint::SetLocalPort(int port) {
     local.sin_port = htons(static_cast<u_short>(port));
     // Another socket may hold the port: sends then leave from a loopback port the
     // system picks, bound here, never by the first send on every address. A
-    // socket that cannot bind even so still sends, as before, and is not reported.
+    // socket that cannot bind even so still sends: the wake-up is worth trying,
+    // and a datagram that does not arrive shows in the polls anyway.
     if (bind(s.get(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
         local.sin_port = 0;
         bind(s.get(), reinterpret_cast<sockaddr*>(&local), sizeof local);

@@ -152,7 +152,7 @@ TEST_P(ArtefactsByBuild, BothShortcutsTwiceAndTheScriptWithTheSameContentInEvery
 }
 INSTANTIATE_TEST_SUITE_P(Builds, ArtefactsByBuild, ::testing::Values("tesmiro-setup.exe", "tesmiro-system.exe"));
 
-// A start script that cannot be written no longer stops the launch: standard users
+// A start script that cannot be written does not stop the launch: standard users
 // may not write beside a launcher installed under Program Files.
 enum class Obstacle { currentFolderReadOnly, scriptReadOnly, scriptIsAFolder };
 struct UnwritableCase {

@@ -123,9 +123,22 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     auto application = RuntimeWindowHost();
     ASSERT_TRUE(application->Create("SunAwtFrame", "Zentrova"));
     auto launcher = Start();
+    // Times since the launcher's creation, as its diagnosis file counts them.
+    FILETIME creation, exited, kernel, user;
+    {
+        win::Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, launcher->pid()));
+        ASSERT_TRUE(process && GetProcessTimes(process.get(), &creation, &exited, &kernel, &user));
+    }
+    auto sinceCreation = [&] {
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        auto number = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+        return static_cast<long>((number(now) - number(creation)) / 10000);
+    };
     HWND form = nullptr;
     // The window exists from the program's start, hidden until the start sequence ends.
     ASSERT_TRUE(driver::WaitUntil([&] { return (form = driver::FindWindowOf(launcher->pid(), driver::kLauncherClass)); }, 20000, 5));
+    const long formSeen = sinceCreation();
     const DWORD created = GetTickCount();
     HWND splash = nullptr;
     ASSERT_TRUE(driver::WaitUntil(
@@ -138,6 +151,23 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     // A second of waiting, and room for the 32-bit build's start sequence under emulation.
     EXPECT_LT(splashAfter, 1500u);
     EXPECT_GE(splashAfter, 900u) << "shown once the hand-over has waited a second, not before";
+    // Measured from the hand-over's first wake-up, as the diagnosis file times it
+    // (from the launcher's creation), not from when this test first saw a window.
+    const long splashSeen = sinceCreation();
+    std::vector<DiagnosisLine> lines;
+    for (const DiagnosisLine& line : DiagnosisLines())
+        if (line.pid == launcher->pid()) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    // The first line comes after the window: its time counts from the process's
+    // creation, not from the first line (the clock's steps allow 20 ms).
+    EXPECT_GE(static_cast<long>(lines[0].ms) + 20, formSeen) << lines[0].text;
+    long firstWakeUp = -1;
+    for (const DiagnosisLine& line : lines)
+        if (firstWakeUp < 0 && line.text.rfind("Sending UDP :", 0) == 0) firstWakeUp = static_cast<long>(line.ms);
+    ASSERT_GE(firstWakeUp, 0) << "no wake-up in the diagnosis file";
+    const long afterWakeUp = splashSeen - firstWakeUp;
+    EXPECT_GE(afterWakeUp, 950) << "the splash a second after the first wake-up, not before";
+    EXPECT_LT(afterWakeUp, 1300) << "the splash a second after the first wake-up, not later";
     HungWatch watch{{form, splash}};
     ASSERT_TRUE(driver::WaitUntil(
         [&] {

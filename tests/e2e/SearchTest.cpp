@@ -183,16 +183,25 @@ TEST_F(Search, TheSplashClassGetsTheFullWaitAfterAnUnansweredWindow) {
     EXPECT_LT(IndexOf(log, *noAnswer), IndexOf(log, std::string("Window : \"") + kAppSplashClass + "\" \"" + second + "\""));
 }
 
+// A minimised window comes back as it was before: restored, not shown normal, so
+// one that was maximised is maximised again.
 TEST_F(Search, AHiddenWindowIsHandedOverButStaysHiddenAndAMinimisedOneIsRestored) {
     auto application = RuntimeWindowHost();
     HWND hidden = application->Create("SunAwtFrame", "Hidden Frame", SW_HIDE);
     HWND minimised = application->Create("SunAwtDialog", "Minimised Dialog", SW_SHOWMINIMIZED);
+    HWND maximised = application->Create("SunAwtDialog", "Maximised Dialog", SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(IsZoomed(maximised));
+    ShowWindowAsync(maximised, SW_MINIMIZE);
+    ASSERT_TRUE(driver::WaitUntil([&] { return IsIconic(maximised) != FALSE; }, 5000));
     ASSERT_TRUE(IsIconic(minimised));
     SetResponseState(1);
     auto log = FindWindows();
     EXPECT_LT(IndexOf(log, "xxxx Window : \"SunAwtFrame\" \"Hidden Frame\""), log.size()) << "handed over";
     EXPECT_LT(IndexOf(log, "Window : \"SunAwtDialog\" \"Minimised Dialog\""), log.size());
+    EXPECT_LT(IndexOf(log, "Window : \"SunAwtDialog\" \"Maximised Dialog\""), log.size());
     EXPECT_TRUE(driver::WaitUntil([&] { return !IsIconic(minimised) && IsWindowVisible(minimised); }, 5000));
+    EXPECT_TRUE(driver::WaitUntil([&] { return !IsIconic(maximised) && IsZoomed(maximised); }, 5000))
+        << "maximised again, as before it was minimised";
     // The restore above has taken effect: had the hidden one been shown, that would have too.
     EXPECT_FALSE(IsWindowVisible(hidden));
 }

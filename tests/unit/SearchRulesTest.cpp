@@ -93,7 +93,9 @@ public:
         events.push_back("raise " + std::to_string(window));
     }
     void Log(const std::string& line) override { log.push_back(line); }
+    void ShowSplash() override { splashes.push_back("window " + std::to_string(current_) + " after " + std::to_string(ms_) + " ms"); }
 
+    std::vector<std::string> splashes;
     std::vector<std::string> Events() {
         Finish();
         return events;
@@ -184,6 +186,33 @@ TEST(SearchRun, AfterAnUnansweredFullWaitInTheRunEveryToolkitWindowGetsOnePoll) 
                                         "hand over 1: 1 wakes, 1 polls, 300 ms",
                                         "hand over 2: 1 wakes, 1 polls, 300 ms", "raise 2"}),
               desktop.Events());
+}
+
+// The start sequence's search: the first hand-over that has waited a second
+// shows the splash, once, at that second; a quick answer shows none.
+TEST(SearchRun, TheSplashComesOnceAtTheFirstSecondOfWaiting) {
+    const struct {
+        const char* what;
+        std::vector<int> polls;
+        std::vector<std::string> splashes;
+    } cases[] = {
+        {"an answer at the first poll (300 ms)", {1}, {}},
+        {"an answer at the second poll (1300 ms)", {2}, {"window 0 after 1000 ms"}},
+        {"a full wait, then another window", {FakeDesktop::kNever, 3}, {"window 0 after 1000 ms"}},
+    };
+    for (const auto& c : cases) {
+        FakeDesktop desktop;
+        desktop.titles.assign(c.polls.size(), "Zentrova");
+        desktop.pollsToAnswer = c.polls;
+        std::vector<ListedWindow> windows(c.polls.size(), App(kSplash));
+        search::RunSearch(windows, false, desktop, false, true);
+        EXPECT_EQ(c.splashes, desktop.splashes) << c.what;
+        FakeDesktop quiet;
+        quiet.titles = desktop.titles;
+        quiet.pollsToAnswer = c.polls;
+        search::RunSearch(windows, false, quiet, false, false);
+        EXPECT_TRUE(quiet.splashes.empty()) << c.what << ": a tick's search shows no splash of its own";
+    }
 }
 
 TEST(SearchRun, UntitledWindowsAndWindowsClosedByAnEarlierHandOverArePassedBy) {
