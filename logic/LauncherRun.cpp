@@ -2,7 +2,6 @@
 
 #include "LaunchTexts.h"
 
-
 namespace run {
 
 std::string ExitCodeText(std::uint32_t code) {
