@@ -4,6 +4,7 @@
 #include "WindowHost.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -94,7 +95,6 @@ TEST_F(HandOver, SeveralUnansweredWindowsCostOneFullWaitAndOnePollEach) {
     HWND frameA = host->Create("SunAwtFrame", "Other Java A");
     HWND frameB = host->Create("SunAwtFrame", "Other Java B");
     host->Create("SunAwtDialog", "Other Java Dialog");
-    // Pass 2 walks the frames in the order the system lists them now.
     std::vector<std::string> frames;
     for (const driver::WindowInfo& w : driver::TopLevelWindows())
         if (w.hwnd == frameA || w.hwnd == frameB) frames.push_back(w.title);
@@ -117,6 +117,10 @@ TEST_F(HandOver, SeveralUnansweredWindowsCostOneFullWaitAndOnePollEach) {
     std::vector<std::string> search;
     for (const std::string& line : log)
         if (line.rfind("Registry Key", 0) != 0 && line.rfind("JavaHome", 0) != 0) search.push_back(line);
+    // Pass 2 takes the frames in the system's order at the search, which an
+    // activation after the listing above may have changed: either may come first.
+    if (search.size() > 11 && search[11].find("\"" + frames[1] + "\"") != std::string::npos)
+        std::swap(frames[0], frames[1]);
     std::vector<std::string> expected;
     for (int i = 0; i < 11; ++i) expected.push_back("Sending UDP :");
     expected.push_back("No Answer : \"SunAwtFrame\" \"" + frames[0] + "\"");
