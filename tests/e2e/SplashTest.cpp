@@ -47,8 +47,9 @@ TEST_F(Splash, FirstTickShowsACentredTopmostPictureWithTwoBevels) {
     const int at = Scaled(3); // the picture's top-left corner
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
     const COLORREF white = RGB(255, 255, 255);
-    // The window may be visible a moment before the display shows its painting.
-    driver::WaitUntil([&] { return ScreenPixel(x + 2, y + 5) == white; }, 3000);
+    // The window may be visible a moment before the display shows its painting,
+    // and the panel's fill may show before its bevels.
+    driver::WaitUntil([&] { return ScreenPixel(x + 2, y + 5) == white && ScreenPixel(x, y + 5) == light; }, 3000);
     EXPECT_EQ(light, ScreenPixel(x, y + 5)) << "outer bevel, raised";
     EXPECT_EQ(dark, ScreenPixel(r, y + 5));
     EXPECT_EQ(dark, ScreenPixel(x + 1, y + 5)) << "inner bevel, lowered";
