@@ -44,13 +44,28 @@ start)
     ln -sfn ../drive_c/TesmiroTest/jre "$run/prefix/dosdevices/r:"
     display=${TESMIRO_DISPLAY:-}
     if [ -z "$display" ]; then
-        exec 3>"$run/display"
-        Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp </dev/null >"$run/xvfb.log" 2>&1 &
-        echo $! >"$run/xvfb.pid"
-        exec 3>&-
-        i=0
-        while [ ! -s "$run/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-        [ -s "$run/display" ] || { echo "Xvfb did not start" >&2; cat "$run/xvfb.log" >&2; exit 1; }
+        # Xvfb now and then fails to compile its keymap and exits at once (seen on
+        # CI, not reproducible): such a start is tried again, up to three times.
+        attempt=1
+        while :; do
+            rm -f "$run/display"
+            exec 3>"$run/display"
+            Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp </dev/null >"$run/xvfb.log" 2>&1 &
+            xvfb=$!
+            echo $xvfb >"$run/xvfb.pid"
+            exec 3>&-
+            i=0
+            while [ ! -s "$run/display" ] && kill -0 $xvfb 2>/dev/null && [ $i -lt 200 ]; do
+                sleep 0.05; i=$((i + 1))
+            done
+            [ ! -s "$run/display" ] || break
+            kill $xvfb 2>/dev/null || true
+            wait $xvfb 2>/dev/null || true
+            echo "Xvfb did not start (attempt $attempt of 3):" >&2
+            cat "$run/xvfb.log" >&2
+            [ $attempt -lt 3 ] || exit 1
+            attempt=$((attempt + 1))
+        done
         display=":$(head -1 "$run/display")"
     fi
     cat >"$env_file" <<ENV
@@ -84,7 +99,11 @@ stop)
         "$loader/wineserver" -w 2>/dev/null || true
     fi
     if [ -f "$run/xvfb.pid" ]; then
-        kill "$(cat "$run/xvfb.pid")" 2>/dev/null || true
+        xvfb=$(cat "$run/xvfb.pid")
+        kill "$xvfb" 2>/dev/null || true
+        # The next session's server starts only once this one is gone.
+        i=0
+        while kill -0 "$xvfb" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
         rm -f "$run/xvfb.pid"
     fi
     ;;
