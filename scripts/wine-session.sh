@@ -44,13 +44,20 @@ start)
     ln -sfn ../drive_c/TesmiroTest/jre "$run/prefix/dosdevices/r:"
     display=${TESMIRO_DISPLAY:-}
     if [ -z "$display" ]; then
-        # Xvfb now and then fails to compile its keymap and exits at once (seen on
-        # CI, not reproducible): such a start is tried again, up to three times.
-        attempt=1
+        # A display number of this session's own: servers in other network namespaces
+        # (the other target's tests) would otherwise all take :0 and, started together,
+        # race on its compiled keymap file, and one of them exits. Numbers are handed
+        # out one session at a time; a number in use has its socket file.
+        # A server that exits at start anyway is tried again, up to three times.
+        exec 9>/tmp/.tesmiro-x-display.lock
+        flock -w 120 9 || { echo "another session holds the X display lock" >&2; exit 1; }
+        number=20 attempt=1
         while :; do
+            while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+            [ $number -lt 1000 ] || { echo "no free X display number" >&2; exit 1; }
             rm -f "$run/display"
             exec 3>"$run/display"
-            Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp </dev/null >"$run/xvfb.log" 2>&1 &
+            Xvfb ":$number" -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp </dev/null >"$run/xvfb.log" 2>&1 9>&- &
             xvfb=$!
             echo $xvfb >"$run/xvfb.pid"
             exec 3>&-
@@ -66,6 +73,7 @@ start)
             [ $attempt -lt 3 ] || exit 1
             attempt=$((attempt + 1))
         done
+        exec 9>&-
         display=":$(head -1 "$run/display")"
     fi
     cat >"$env_file" <<ENV

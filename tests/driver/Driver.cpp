@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include <cstdio>
+
 namespace driver {
 
 namespace {
@@ -154,6 +156,25 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs
         if (condition()) return true;
         if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return condition();
         Sleep(stepMs);
+    }
+}
+
+BOOL StartProcess(const std::string& program, std::string commandLine, DWORD flags, const char* directory,
+                  PROCESS_INFORMATION& started) {
+    for (int attempt = 1;; ++attempt) {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        started = PROCESS_INFORMATION{};
+        if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, flags, nullptr, directory, &si,
+                           &started))
+            return TRUE;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3) {
+            SetLastError(error);
+            return FALSE;
+        }
+        std::fprintf(stderr, "%s did not come up as a process (attempt %d); starting it again\n", program.c_str(),
+                     attempt);
     }
 }
 

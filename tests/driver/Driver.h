@@ -66,4 +66,10 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs
 
 std::vector<std::string> SplitLines(const std::string& text);
 
+// CreateProcessA, asked again (twice at most) when the host's new process ended before
+// any of the program's code ran (ERROR_INTERNAL_ERROR under Wine, seen now and then on
+// a loaded machine): that is the test machine's failure, not the program's.
+BOOL StartProcess(const std::string& program, std::string commandLine, DWORD flags, const char* directory,
+                  PROCESS_INFORMATION& started);
+
 } // namespace driver

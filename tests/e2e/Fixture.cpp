@@ -207,12 +207,8 @@ bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str(
 
 Launcher::Launcher(const std::string& exe, const std::string& directory, HANDLE job) {
     std::string path = std::string(kDist) + exe;
-    std::string commandLine = "\"" + path + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                        directory.c_str(), &si, &pi)) {
+    if (!driver::StartProcess(path, "\"" + path + "\"", CREATE_SUSPENDED, directory.c_str(), pi)) {
         ADD_FAILURE() << "CreateProcess " << path << " failed: " << GetLastError();
         return;
     }

@@ -44,11 +44,8 @@ WindowHost::WindowHost() : ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
 }
 
 WindowHost::WindowHost(const std::string& program) {
-    std::string commandLine = "\"" + program + "\" --window-host";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!driver::StartProcess(program, "\"" + program + "\" --window-host", 0, nullptr, pi)) {
         ADD_FAILURE() << "CreateProcess " << program << " failed: " << GetLastError();
         return;
     }
