@@ -174,16 +174,17 @@ void LauncherRun::ApplicationEnded(std::uint32_t exitCode) {
     // Its box must not lie under the splash, and nothing ticks behind it.
     system_.StopTimer();
     system_.HideSplash();
-    NotStarted("Application Not Started: the application ended with exit code " + ExitCodeText(exitCode));
+    const std::string how = "application ended with exit code " + ExitCodeText(exitCode);
+    NotStarted("Application Not Started: the " + how);
     if (phase_ != Phase::Waiting) return; // closed while the box was open
-    EndWait("application ended with exit code " + ExitCodeText(exitCode));
+    EndWait(how);
 }
 
 void LauncherRun::EndWait(const std::string& how) {
     LetClaimGo();
     // Tested again now, not at the start: support staff create it while a run waits.
     const bool keepOpen = system_.MarkerFileExists();
-    system_.EndLine("End: " + how + (keepOpen ? ", kept open with abc.txt" : ", closed"));
+    system_.EndLine("End: " + how + (keepOpen ? std::string(", kept open with ") + texts::kMarkerFile : ", closed"));
     if (keepOpen) {
         phase_ = Phase::KeptOpen;
         system_.StopTimer();

@@ -47,6 +47,11 @@ protected:
         LauncherTest::TearDown();
         DeleteFileA(folder_.c_str());
     }
+    // Launched, but it never shows a window: the launcher keeps waiting.
+    void ApplicationNeverAnswers() {
+        RegisterFakeRuntime();
+        StandInSettings({{"SplashDelayMs", 600000}});
+    }
     std::string File() const { return folder_ + "\\tesmiro.log"; }
     std::string Older() const { return folder_ + "\\tesmiro.1.log"; }
 
@@ -159,8 +164,7 @@ TEST_F(Diagnosis, AFileOverOneMegabyteBecomesTheOlderOneAndANewFileBegins) {
 
 TEST_F(Diagnosis, AFileWhereTheFolderShouldBeChangesNothing) {
     WriteFileBytes(folder_, "not a folder");
-    RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    ApplicationNeverAnswers();
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
     ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "the run as usual";
@@ -190,8 +194,7 @@ TEST_F(Diagnosis, FiveLaunchersAtOnceOverAFullFileRotateItOnceAndWriteTheNewOne)
     const std::string old(1024 * 1024 + 10, 'o');
     WriteFileBytes(File(), old);
     WriteFileBytes(Older(), "replaced");
-    RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    ApplicationNeverAnswers();
     std::vector<std::unique_ptr<Launcher>> launchers;
     for (int i = 0; i < 5; ++i) launchers.push_back(Start(i % 2 ? "tesmiro-system.exe" : "tesmiro-setup.exe"));
     for (auto& l : launchers) ASSERT_TRUE(l->WaitReady(60000));
@@ -209,8 +212,7 @@ TEST_F(Diagnosis, FiveLaunchersAtOnceOverAFullFileRotateItOnceAndWriteTheNewOne)
 // The file grew over 1 MB while a launcher still writes to it: a second launcher
 // leaves it where it is, and the first one's later lines never land in tesmiro.1.log.
 TEST_F(Diagnosis, AFileStillBeingWrittenIsNotRotatedUnderItsWriter) {
-    RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    ApplicationNeverAnswers();
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     auto first = Start();
@@ -289,8 +291,7 @@ class EndsFromOutside : public Diagnosis, public ::testing::WithParamInterface<E
 
 TEST_P(EndsFromOutside, WriteOneEndLine) {
     const EndCase& c = GetParam();
-    RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    ApplicationNeverAnswers();
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
     ASSERT_TRUE(WaitStandInStarts(1, 20000));
@@ -318,8 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The log box is editable: a line the launcher adds never joins what the user typed.
 TEST_F(Diagnosis, ALineAddedAfterTypedTextStartsALineOfItsOwn) {
-    RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    ApplicationNeverAnswers();
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     auto launcher = Start();
