@@ -9,13 +9,6 @@
 namespace e2e {
 namespace {
 
-const char* kAnotherLauncher = "Application Starting: another launcher has started it";
-const char* kLetGo = "Application Starting: the other launcher has let go";
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 bool WaitProcessEnd(DWORD pid, int timeoutMs) {
     win::Handle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
     return !process || WaitForSingleObject(process.get(), static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;

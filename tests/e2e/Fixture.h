@@ -33,6 +33,9 @@ inline const std::string kWakeUpWords = " Calling Zentrova";
 // The verbose search's line for the launcher's own window.
 inline const std::string kOwnWindowLine = "Window : \"" + std::string(driver::kLauncherClass) + "\" \"" + driver::kLauncherCaption + "\"";
 inline const std::string kAppSplashLine = "Window : \"" + kAppSplashClass + "\" \"Zentrova\"";
+// A second launcher's lines while the first one's application comes up, and once it has let go.
+inline const std::string kAnotherLauncher = "Application Starting: another launcher has started it";
+inline const std::string kLetGo = "Application Starting: the other launcher has let go";
 // The line before a launch: the runtime's javaw.exe, the class path and main class, the folder.
 inline std::string ExecuteFileLine(const std::string& javaHome, const std::string& folder) {
     return "ExecuteFile " + javaHome + "\\bin\\javaw.exe " + kMain + "  (in " + folder + ")";
@@ -80,6 +83,7 @@ bool ParseDiagnosisLine(const std::string& line, DiagnosisLine& parsed);
 std::vector<DiagnosisLine> DiagnosisLines();
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+bool Contains(const std::vector<std::string>& lines, const std::string& line);
 
 // Asks the host (scripts/host-helper.sh) to make a path of C: immutable ("+i") or
 // writable again ("-i"); true once it has done so.

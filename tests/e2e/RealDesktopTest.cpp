@@ -9,16 +9,11 @@ namespace e2e {
 namespace {
 
 const char* kFrameLine = "xxxx Window : \"SunAwtFrame\" \"Zentrova\"";
-const char* kAnotherLauncher = "Application Starting: another launcher has started it";
 
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
     return static_cast<size_t>(std::find(lines.begin() + static_cast<long>(std::min(from, lines.size())), lines.end(),
                                          line) -
                                lines.begin());
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    return IndexOf(lines, line) < lines.size();
 }
 
 // Watches windows from outside as the system does: hung once their thread has
@@ -249,7 +244,7 @@ TEST_F(StartedTwice, AKilledLauncherLeavesNoClaimBehind) {
     ASSERT_EQ(kAnotherLauncher, waiting->Log().back());
     first->Terminate();
     // The abandoned claim is as good as free: the waiting launcher takes it at its next tick.
-    ASSERT_TRUE(waiting->WaitLogLine("Application Starting: the other launcher has let go", 20000));
+    ASSERT_TRUE(waiting->WaitLogLine(kLetGo, 20000));
     EXPECT_TRUE(driver::WaitUntil([&] { return Launches() == 2; }, 20000));
 }
 
