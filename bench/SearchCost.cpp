@@ -33,13 +33,14 @@ struct NoHooks final : SearchHooks {
     void SendWakeUp() override {}
     void Log(const std::string&) override {}
     void ShowSplash() override {}
+    bool Ending() const override { return false; }
 };
 
 // The launcher's quiet search, as a tick runs it.
 void QuietSearch(const std::string& javaHome) {
     NoHooks hooks;
-    run::SearchMemory memory;
-    SearchTheDesktop(javaHome, false, false, memory, hooks);
+    search::Memory memory;
+    SearchTheDesktop(javaHome, 0, false, false, memory, hooks);
 }
 } // namespace
 

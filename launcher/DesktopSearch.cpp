@@ -5,8 +5,6 @@
 #include "RuntimeProcesses.h"
 #include "SearchRules.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kTitleLimit = 80;
@@ -56,6 +54,7 @@ public:
 
     void Log(const std::string& line) override { hooks_.Log(line); }
     void ShowSplash() override { hooks_.ShowSplash(); }
+    bool Ending() override { return hooks_.Ending(); }
 
 private:
     const std::vector<HWND>& windows_;
@@ -64,8 +63,8 @@ private:
 
 } // namespace
 
-bool SearchTheDesktop(const std::string& javaHome, bool verbose, bool splashAfterASecond, run::SearchMemory& memory,
-                      SearchHooks& hooks) {
+search::Outcome SearchTheDesktop(const std::string& javaHome, unsigned long launchedProcess, bool verbose,
+                                 bool splashAfterASecond, search::Memory& memory, SearchHooks& hooks) {
     std::vector<HWND> windows;
     EnumWindows(AddWindowToList, reinterpret_cast<LPARAM>(&windows));
 
@@ -77,15 +76,14 @@ bool SearchTheDesktop(const std::string& javaHome, bool verbose, bool splashAfte
         // A window closed meanwhile has no class.
         char className[kClassLimit] = "";
         GetClassNameA(windows[i], className, kClassLimit);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(windows[i], &pid);
+        listed[i].id = Id(windows[i]);
         listed[i].className = className;
         listed[i].application = !search::IsJavaToolkitClass(listed[i].className) || runtime.Runs(windows[i]);
-        listed[i].barred = std::find(memory.barred.begin(), memory.barred.end(), Id(windows[i])) != memory.barred.end();
+        listed[i].launched = launchedProcess != 0 && pid == launchedProcess;
     }
 
     Desktop desktop(windows, hooks);
-    const search::SearchResult result =
-        search::RunSearch(listed, verbose, desktop, memory.quickGiveUp, splashAfterASecond);
-    for (size_t i : result.unanswered) memory.barred.push_back(Id(windows[i]));
-    if (!result.unanswered.empty()) memory.quickGiveUp = true;
-    return result.found;
+    return search::Search(listed, verbose, desktop, memory, splashAfterASecond);
 }

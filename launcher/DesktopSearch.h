@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "LauncherRun.h"
+#include "SearchRules.h"
 
 // What the search asks of the launcher.
 class SearchHooks {
@@ -12,18 +12,20 @@ public:
     virtual void SendWakeUp() = 0;
     virtual void Log(const std::string& line) = 0;
     virtual void ShowSplash() = 0;
+    // The launcher is closing (the session's end arrives during a pause).
+    virtual bool Ending() const = 0;
 
 protected:
     ~SearchHooks() = default;
 };
 
-// Runs one search over the windows there are now, for the runtime in javaHome.
-// Windows the run has barred are never handed over; those that go unanswered
-// after a full wait are added, and from then on the run gives up quickly. With
-// splashAfterASecond, a hand-over that has waited a second shows the splash.
-// True when a window answered.
+// Runs one search over the windows there are now, for the runtime in javaHome,
+// by the search's rules (SearchRules.h), which keep what the run's searches
+// remember in memory. launchedProcess: the process this launcher launched, whose
+// windows are raised last (0: none). With splashAfterASecond, a hand-over that
+// has waited a second shows the splash.
 // Failures: raises nothing of its own; what a hook raises ends the search. A
 // window closed meanwhile reads untitled and is passed by; what the system
 // refuses (the foreground, a raise) is not examined.
-bool SearchTheDesktop(const std::string& javaHome, bool verbose, bool splashAfterASecond, run::SearchMemory& memory,
-                      SearchHooks& hooks);
+search::Outcome SearchTheDesktop(const std::string& javaHome, unsigned long launchedProcess, bool verbose,
+                                 bool splashAfterASecond, search::Memory& memory, SearchHooks& hooks);

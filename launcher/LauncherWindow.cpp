@@ -22,7 +22,7 @@ LauncherWindow::LauncherWindow() {
     // Designed as a 640x480 picture at 96 dpi; other displays get it scaled to match.
     background_ = win::LoadJpegResource("BACKGROUND", win::Scale(640), win::Scale(480));
     closeLabel_ = CreateChild("STATIC", "close", SS_CENTER | SS_NOTIFY, 0, 576, 0, 25, 13, kCloseLabel);
-    waitTimer_ = std::make_unique<win::TTimer>(*this, kWaitTimer, 500);
+    waitTimer_ = std::make_unique<win::TTimer>(*this, kWaitTimer, run::kTickIntervalMs);
     CreateChild("BUTTON", "Find windows", BS_PUSHBUTTON | WS_TABSTOP, 0, 8, 72, 75, 25, kFindWindowsButton);
     CreateChild("BUTTON", "start from registy", BS_PUSHBUTTON | WS_TABSTOP, 0, 8, 8, 121, 25, kStartButton);
     log_ = std::make_unique<win::TMemo>(
@@ -87,11 +87,13 @@ void LauncherWindow::HideSplash() {
     if (splash_) ShowWindow(splash_->Handle(), SW_HIDE);
 }
 
-bool LauncherWindow::Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                            run::SearchMemory& memory) {
+search::Outcome LauncherWindow::Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+                                       search::Memory& memory) {
     // The pauses retrieve messages; the launcher's own handlers wait for the end.
     win::TForm::HandlerHold hold(*this);
     if (verbose)
         log_->Add("################################ Searching for windows ################################");
-    return SearchTheDesktop(javaHome, verbose, splashAfterASecond, memory, *this);
+    // Known while the run waits for it: its windows are raised last.
+    const DWORD launched = launchedProcess_ ? GetProcessId(launchedProcess_.get()) : 0;
+    return SearchTheDesktop(javaHome, launched, verbose, splashAfterASecond, memory, *this);
 }

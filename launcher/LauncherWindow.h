@@ -32,6 +32,7 @@ private:
     // default display. A datagram that cannot leave is not reported: it is lost
     // like one nobody receives, and the polls find out.
     void SendWakeUp() override;
+    bool Ending() const override { return Closing(); }
 
     void DoShow() override;
     void CloseRequest() override;
@@ -59,8 +60,8 @@ private:
     void HideSplash() override;
     void CloseWindow() override;
     // Failures: only what a wake-up raises (SendWakeUp) ends it early.
-    bool Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                run::SearchMemory& memory) override;
+    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+                           search::Memory& memory) override;
     bool TakeClaim() override;
     void ReleaseClaim() override;
     void WriteArtefacts(const std::string& javaHome, const std::string& folder) override;

@@ -11,32 +11,55 @@ std::string ExitCodeText(std::uint32_t code) {
     return text;
 }
 
+void LauncherRun::Become(Phase phase, Awaiting awaiting) {
+    phase_ = phase;
+    awaiting_ = awaiting;
+    Settle();
+}
+
+void LauncherRun::Settle() {
+    if (!claimHeld_ || awaiting_ == Awaiting::OwnLaunch) return;
+    claimHeld_ = false;
+    system_.ReleaseClaim();
+}
+
 void LauncherRun::Shown() {
-    phase_ = Phase::Starting;
+    Become(Phase::Starting, Awaiting::Nothing);
     try {
         Start();
     } catch (...) {
         // Without its timer the launcher waits for the user, who has the buttons.
-        if (phase_ == Phase::Starting) phase_ = Phase::KeptOpen;
+        if (phase_ == Phase::Starting) Become(Phase::KeptOpen, Awaiting::Nothing);
         throw;
     }
-    if (phase_ != Phase::Starting) return; // a close request arrived during a box
+    if (phase_ != Phase::Starting) return; // a close request arrived during a box or a search
     ticks_ = 0;
     if (!system_.MarkerFileExists()) system_.MinimiseWindow();
-    phase_ = Phase::Waiting;
+    Become(Phase::Waiting, awaiting_);
     system_.StartTimer();
 }
 
 void LauncherRun::StartClicked() {
-    // Held until a search or a box ended, a click must not launch after the end line.
-    if (phase_ == Phase::Ended) return;
+    // Held until a search or a box ended, a click must not start after the end line.
+    if (Over()) return;
     Start();
 }
 
 void LauncherRun::Start() {
-    handedOver_ = false;
-    nothingLaunched_ = false;
-    claimRefused_ = false;
+    // A launch made earlier in this wait is still waited for; anything else this start decides anew.
+    if (phase_ == Phase::Starting || phase_ == Phase::Waiting)
+        Await(awaiting_ == Awaiting::OwnLaunch ? Awaiting::OwnLaunch : Awaiting::AnyWindow);
+    try {
+        StartSteps();
+    } catch (...) {
+        if (phase_ == Phase::KeptOpen) Await(Awaiting::Nothing);
+        throw;
+    }
+    // Kept open, the launcher waits for nothing: a claim would only block other starts.
+    if (phase_ == Phase::KeptOpen) Await(Awaiting::Nothing);
+}
+
+void LauncherRun::StartSteps() {
     system_.ClearLog();
     bool runtimeMissingShown = false;
     if (std::unique_ptr<RuntimeKey> key = system_.OpenRuntimeKey()) {
@@ -48,40 +71,50 @@ void LauncherRun::Start() {
     } else {
         system_.RestoreWindow();
         system_.ShowMessage(texts::kNoRuntimeMessage);
+        // The box's loop ran the closing tick or a close request: nothing more starts.
+        if (Over()) return;
         system_.Log(texts::kNoRuntimeLine);
         runtimeMissingShown = true;
-        // The box's loop ran the closing tick or a close request: nothing more starts.
-        if (phase_ == Phase::Ended) return;
     }
 
-    if (Search(false)) {
+    const bool found = Search(false);
+    // The session's end is delivered inside the search's pauses.
+    if (Over()) return;
+    if (found) {
         system_.Log("Application Found");
         return;
     }
 
     const std::string folder = system_.LauncherDirectory();
     system_.Log("Application Path =" + folder);
+    const bool earlierLaunchAwaited = awaiting_ == Awaiting::OwnLaunch;
     if (javaHome_.empty()) {
         // "\bin\javaw.exe" would start whatever sits at that path on the current drive.
         // The user has been told already when the runtime key itself is missing.
         if (runtimeMissingShown) system_.Log(texts::kEmptyJavaHome);
         else NotStarted(texts::kEmptyJavaHome);
-        nothingLaunched_ = true;
+        if (!earlierLaunchAwaited && (phase_ == Phase::Starting || phase_ == Phase::Waiting))
+            Await(Awaiting::NothingLaunched);
         return;
     }
     // Started twice while the application comes up (a double click on a slow
     // machine), the second launcher waits for the first one's application, and
     // launches itself if that one lets go without it.
-    if (!claimHeld_) claimHeld_ = system_.TakeClaim();
-    if (!claimHeld_) {
-        claimRefused_ = true;
-        system_.Log("Application Starting: another launcher has started it");
-        return;
+    if (!earlierLaunchAwaited) {
+        if (!system_.TakeClaim()) {
+            system_.Log("Application Starting: another launcher has started it");
+            Await(Awaiting::OtherLaunch);
+            return;
+        }
+        claimHeld_ = true;
+        Await(Awaiting::OwnLaunch);
     }
-    Launch(folder);
+    Launch(folder, earlierLaunchAwaited);
 }
 
-void LauncherRun::Launch(const std::string& folder) {
+void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited) {
+    // Made under the claim (OwnLaunch); an application launched earlier keeps it.
+    const Awaiting unlaunched = earlierLaunchAwaited ? Awaiting::OwnLaunch : Awaiting::AnyWindow;
     const std::string javaw = javaHome_ + texts::kJavaw;
     system_.Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
     LaunchOutcome outcome;
@@ -89,52 +122,38 @@ void LauncherRun::Launch(const std::string& folder) {
         system_.WriteArtefacts(javaHome_, folder);
         outcome = system_.Launch(javaw, texts::LaunchParams(), folder);
     } catch (...) {
-        // The claim guards a launched application only.
-        if (!awaitingLaunch_) LetClaimGo();
+        Await(unlaunched);
         throw;
     }
     if (outcome.accepted) {
         launchedHome_ = javaHome_;
-        // Kept open, the launcher waits for nothing: the claim would only block other starts.
-        awaitingLaunch_ = phase_ != Phase::KeptOpen;
-        if (!awaitingLaunch_) LetClaimGo();
         return;
     }
-    // An application launched earlier is still waited for, under the claim.
-    if (!awaitingLaunch_) LetClaimGo();
+    Await(unlaunched);
     NotStarted(outcome.failureText);
-    nothingLaunched_ = true;
+    if (!earlierLaunchAwaited && (phase_ == Phase::Starting || phase_ == Phase::Waiting))
+        Await(Awaiting::NothingLaunched);
 }
 
 bool LauncherRun::Search(bool verbose) {
     const bool splashDue = phase_ == Phase::Starting && !splashShown_;
     // While a launched application comes up, its runtime is the one looked for,
     // whatever a later start read.
-    const std::string& home = awaitingLaunch_ ? launchedHome_ : javaHome_;
-    const bool found = system_.Search(home, verbose, splashDue, searchMemory_);
-    if (found) HandedOver();
-    return found;
-}
-
-void LauncherRun::HandedOver() {
-    handedOver_ = true;
-    handOverTick_ = ticks_;
+    const std::string& home = awaiting_ == Awaiting::OwnLaunch ? launchedHome_ : javaHome_;
+    const search::Outcome outcome = system_.Search(home, verbose, splashDue, searchMemory_);
+    if (outcome.splashShown) splashShown_ = true;
+    if (!outcome.found || Over()) return outcome.found;
     // Whichever window answered, the application is up: nothing is launched again.
-    awaitingLaunch_ = false;
-    claimRefused_ = false;
-    LetClaimGo();
-}
-
-void LauncherRun::LetClaimGo() {
-    if (!claimHeld_) return;
-    claimHeld_ = false;
-    system_.ReleaseClaim();
+    handOverTick_ = ticks_;
+    if (phase_ == Phase::Starting || phase_ == Phase::Waiting) Await(Awaiting::HandedOver);
+    return true;
 }
 
 void LauncherRun::NotStarted(const std::string& text) {
     // A minimised launcher comes back first, as for the missing runtime.
     system_.RestoreWindow();
     system_.ShowMessage(text);
+    if (Over()) return;
     system_.Log(text);
 }
 
@@ -142,31 +161,33 @@ void LauncherRun::Tick() {
     if (phase_ != Phase::Waiting) return;
     ++ticks_;
     std::uint32_t exitCode = 0;
-    if (awaitingLaunch_ && system_.LaunchedProcessEnded(exitCode)) {
-        awaitingLaunch_ = false;
-        LetClaimGo();
+    if (awaiting_ == Awaiting::OwnLaunch && system_.LaunchedProcessEnded(exitCode)) {
+        Await(Awaiting::AnyWindow);
         // An exit code of 0 may be a hand-over to an instance of the application's own.
         if (exitCode != 0) {
             ApplicationEnded(exitCode);
             return;
         }
     }
-    if (handedOver_) {
+    if (awaiting_ == Awaiting::HandedOver) {
         EndWait("handed over at tick " + std::to_string(handOverTick_));
-    } else if (nothingLaunched_ && !awaitingLaunch_) {
+    } else if (awaiting_ == Awaiting::NothingLaunched) {
         EndWait("nothing launched");
-    } else if (ticks_ > kTickLimit) {
+    } else if (ticks_ > kLastSearchingTick) {
         EndWait("tick " + std::to_string(ticks_));
     } else {
+        // Set only once shown: a splash that could not be made is tried again next tick.
         if (!splashShown_) {
-            splashShown_ = true;
             system_.ShowSplash();
+            splashShown_ = true;
         }
-        if (Search(false) || !claimRefused_ || phase_ != Phase::Waiting) return;
-        if (!(claimHeld_ = system_.TakeClaim())) return;
-        claimRefused_ = false;
+        const bool found = Search(false);
+        if (found || phase_ != Phase::Waiting || awaiting_ != Awaiting::OtherLaunch) return;
+        if (!system_.TakeClaim()) return;
+        claimHeld_ = true;
+        Await(Awaiting::OwnLaunch);
         system_.Log("Application Starting: the other launcher has let go");
-        Launch(system_.LauncherDirectory());
+        Launch(system_.LauncherDirectory(), false);
     }
 }
 
@@ -181,29 +202,26 @@ void LauncherRun::ApplicationEnded(std::uint32_t exitCode) {
 }
 
 void LauncherRun::EndWait(const std::string& how) {
-    LetClaimGo();
     // Tested again now, not at the start: support staff create it while a run waits.
     const bool keepOpen = system_.MarkerFileExists();
+    Become(keepOpen ? Phase::KeptOpen : Phase::Ended, Awaiting::Nothing);
     system_.EndLine("End: " + how + (keepOpen ? std::string(", kept open with ") + texts::kMarkerFile : ", closed"));
     if (keepOpen) {
-        phase_ = Phase::KeptOpen;
         system_.StopTimer();
         system_.ShowKeepOpenWarning();
     } else {
-        phase_ = Phase::Ended;
         system_.CloseWindow();
     }
 }
 
 void LauncherRun::ListWindowsClicked() {
-    if (phase_ == Phase::Ended) return;
+    if (Over()) return;
     Search(true);
 }
 
 void LauncherRun::End(const char* line) {
-    if (phase_ == Phase::Ended) return;
-    phase_ = Phase::Ended;
-    LetClaimGo();
+    if (Over()) return;
+    Become(Phase::Ended, Awaiting::Nothing);
     system_.EndLine(line);
     system_.CloseWindow();
 }

@@ -1,19 +1,64 @@
-// One run of the launcher, apart from the window: its five states (created,
-// starting, waiting, kept open, ended), the start sequence, the tick rule, how
-// the wait ends and how long the launch claim is held. Everything it does to the
-// system goes through LauncherSystem, so that every road runs against a fake.
+// One run of the launcher, apart from the window: its phases, what it waits for,
+// the start sequence, the tick rule, how the wait ends and how long the launch
+// claim is held. Everything it does to the system goes through LauncherSystem,
+// so that every road runs against a fake.
+//
+// Phase (where the run is) and Awaiting (what its wait is for):
+//
+//   phase      event                                  then
+//   Created    shown                                  Starting: the start sequence
+//   Starting   the start found the application        awaiting HandedOver
+//              the start launched                     awaiting OwnLaunch (the claim held)
+//              the start was refused the claim        awaiting OtherLaunch
+//              the start launched nothing             awaiting NothingLaunched
+//              the start ended                        Waiting, timer on (KeptOpen if it raised)
+//   Waiting    tick, own launch ended with code 0     awaiting AnyWindow
+//              tick, own launch ended otherwise       box, then the wait ends
+//              tick, HandedOver or NothingLaunched    the wait ends
+//              tick 101                               the wait ends
+//              tick, OtherLaunch, claim now free      awaiting OwnLaunch: launched
+//              a search found the application         awaiting HandedOver
+//              "start from registy"                   as Starting (an own launch still awaited stays)
+//   Waiting    the wait ends, no marker file          Ended: end line, window closed
+//              the wait ends, marker file             KeptOpen: end line, timer off, warning
+//   KeptOpen   "start from registy"                   a start; its launch lets the claim go at once
+//   any        close, close request, session's end    Ended: end line, window closed
+//
+// Awaiting is Nothing in Created, KeptOpen and Ended: every end of a wait ends
+// what it waited for. The claim is held exactly while the run awaits OwnLaunch,
+// and let go only in Settle(), after each change. Nothing is launched, written,
+// logged or shown once the run has ended.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "SearchRules.h"
+
 namespace run {
 
-// The tick that brings the count above this ends the wait.
-constexpr int kTickLimit = 100;
+// The tick that brings the count above this, the 101st, ends the wait.
+constexpr int kLastSearchingTick = 100;
+// The wait's timer: 101 ticks of it make the launcher's 50-second wait.
+constexpr unsigned kTickIntervalMs = 500;
 
 enum class Phase { Created, Starting, Waiting, KeptOpen, Ended };
+
+enum class Awaiting {
+    // No wait: not started yet, kept open, or ended.
+    Nothing,
+    // The application this run launched: its answer, or its process's end. The claim is held.
+    OwnLaunch,
+    // Another launcher's application: each tick asks for the claim again after its search.
+    OtherLaunch,
+    // The application's windows, with no launch of this run to watch.
+    AnyWindow,
+    // This start neither found nor launched the application: the next tick ends the wait.
+    NothingLaunched,
+    // A search found the application and received its answer: the next tick ends the wait.
+    HandedOver,
+};
 
 // The runtime's registry key while it is open.
 class RuntimeKey {
@@ -22,16 +67,6 @@ public:
     virtual std::vector<std::string> ValueNames() = 0;
     // Failures: raises the registry error for a value of another type (the start ends).
     virtual std::string ReadString(const std::string& name) = 0;
-};
-
-// What the searches of one run remember from one another.
-struct SearchMemory {
-    // Once a full wait has gone unanswered in this run, the toolkit's windows get
-    // a single poll in every later search: other programs of the runtime must not
-    // hold the application's hand-over once per window.
-    bool quickGiveUp = false;
-    // Windows that went unanswered after a full wait: never handed over again.
-    std::vector<std::uintptr_t> barred;
 };
 
 struct LaunchOutcome {
@@ -63,14 +98,15 @@ public:
     virtual void ShowKeepOpenWarning() = 0;
     virtual void StartTimer() = 0;
     virtual void StopTimer() = 0;
+    // Failures: what the splash's construction raises passes on.
     virtual void ShowSplash() = 0;
     virtual void HideSplash() = 0;
     virtual void CloseWindow() = 0;
 
-    // One search for the application of javaHome; true when a window answered.
+    // One search for the application of javaHome.
     // splashAfterASecond: a hand-over that has waited a second shows the splash.
-    virtual bool Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                        SearchMemory& memory) = 0;
+    virtual search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+                                   search::Memory& memory) = 0;
 
     // The claim both programs share on the application's start.
     virtual bool TakeClaim() = 0;
@@ -89,10 +125,12 @@ public:
     // Failures: what the start sequence raises passes on after the claim is let
     // go; the launcher then stays open without its timer (kept open).
     void Shown();
-    // A tick of the 500 ms timer.
-    // Failures: what a search or a launch raises passes on; the next tick follows the rule.
+    // A tick of the timer.
+    // Failures: what a search, the splash or a launch raises passes on; the next
+    // tick follows the rule.
     void Tick();
     // "start from registy": the start sequence again; the tick count and the timer stay.
+    // Failures: what the start sequence raises passes on, after the claim is let go.
     void StartClicked();
     // "Find windows": a verbose search.
     void ListWindowsClicked();
@@ -102,38 +140,37 @@ public:
     void SessionEnding();
 
     Phase phase() const { return phase_; }
+    Awaiting awaiting() const { return awaiting_; }
     int ticks() const { return ticks_; }
     const std::string& javaHome() const { return javaHome_; }
+    bool splashShown() const { return splashShown_; }
 
 private:
     void Start();
-    void Launch(const std::string& folder);
+    void StartSteps();
+    void Launch(const std::string& folder, bool earlierLaunchAwaited);
     bool Search(bool verbose);
-    void HandedOver();
-    void LetClaimGo();
     void NotStarted(const std::string& text);
     void ApplicationEnded(std::uint32_t exitCode);
     void EndWait(const std::string& how);
     void End(const char* line);
+    void Become(Phase phase, Awaiting awaiting);
+    void Await(Awaiting awaiting) { Become(phase_, awaiting); }
+    // Lets the claim go unless the run waits for its own launch.
+    void Settle();
+    bool Over() const { return phase_ == Phase::Ended; }
 
     LauncherSystem& system_;
     Phase phase_ = Phase::Created;
+    Awaiting awaiting_ = Awaiting::Nothing;
     std::string javaHome_;
-    // The runtime of the launch the run waits for.
+    // The runtime of the launch the run waits for (OwnLaunch).
     std::string launchedHome_;
     int ticks_ = 0;
-    // A search found the application and received its answer.
-    bool handedOver_ = false;
     int handOverTick_ = 0;
-    // This start neither found nor launched the application.
-    bool nothingLaunched_ = false;
-    // A process this launcher launched has neither answered nor ended.
-    bool awaitingLaunch_ = false;
     bool claimHeld_ = false;
-    // This start was refused the claim: each tick asks again after its search.
-    bool claimRefused_ = false;
     bool splashShown_ = false;
-    SearchMemory searchMemory_;
+    search::Memory searchMemory_;
 };
 
 // An exit code as the user reads it: decimal, or 0x and eight hexadecimal digits

@@ -1,31 +1,42 @@
 #include "SearchRules.h"
 
+#include <algorithm>
+
 namespace search {
 
 bool IsJavaToolkitClass(const std::string& c) {
     return c == kAwtFrameClass || c == kSunFrameClass || c == kSunDialogClass;
 }
 
-std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verbose) {
+bool Memory::WaitedInFull(std::uintptr_t id) const {
+    return std::find(waitedInFull.begin(), waitedInFull.end(), id) != waitedInFull.end();
+}
+
+std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verbose, const Memory& memory) {
     std::vector<Step> steps;
     auto pass = [&](const char* one, const char* other, const char* lineStart, Wait wait) {
         for (size_t i = 0; i < windows.size(); ++i) {
             const ListedWindow& w = windows[i];
-            if (!w.application || w.barred) continue;
-            if (w.className == one || (other && w.className == other)) steps.push_back({i, lineStart, wait});
+            if (!w.application) continue;
+            // A window that kept silent through a full wait may still be the
+            // application's, only slow: it is polled once in every later search.
+            if (w.className == one || (other && w.className == other))
+                steps.push_back({i, lineStart, memory.WaitedInFull(w.id) ? Wait::SinglePoll : wait});
         }
     };
     pass(kSplashClass, nullptr, "Window : \"", Wait::Full);
-    pass(kAwtFrameClass, kSunFrameClass, "xxxx Window : \"", Wait::SinglePollOnceOneWentUnanswered);
-    pass(kSunDialogClass, nullptr, "Window : \"", Wait::SinglePollOnceOneWentUnanswered);
+    pass(kAwtFrameClass, kSunFrameClass, "xxxx Window : \"", Wait::FullUntilTheRunGivesUp);
+    pass(kSunDialogClass, nullptr, "Window : \"", Wait::FullUntilTheRunGivesUp);
     if (verbose) {
         for (size_t i = 0; i < windows.size(); ++i) {
             const ListedWindow& w = windows[i];
-            // Another program's Java windows are listed, and barred ones: they are in the
-            // way. The application's others were handed over.
-            const bool listed = w.barred || (IsJavaToolkitClass(w.className)
-                                                 ? !w.application
-                                                 : w.className != kSplashClass && w.className != kSunToolkitClass);
+            // Another program's Java windows are listed, and those that kept silent
+            // through a full wait: they are in the way. The application's others
+            // were handed over.
+            const bool listed = memory.WaitedInFull(w.id) ||
+                                (IsJavaToolkitClass(w.className)
+                                     ? !w.application
+                                     : w.className != kSplashClass && w.className != kSunToolkitClass);
             if (listed) steps.push_back({i, nullptr, Wait::Full});
         }
     }
@@ -37,6 +48,7 @@ namespace {
 void Pause(SearchDesktop& desktop, unsigned ms, unsigned& waited, bool& splashDue) {
     if (splashDue && waited + ms > kSplashAfterMs) {
         desktop.Pause(kSplashAfterMs - waited);
+        if (desktop.Ending()) return;
         splashDue = false;
         desktop.ShowSplash();
         desktop.Pause(waited + ms - kSplashAfterMs);
@@ -52,41 +64,72 @@ Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll, bool& splashDue) {
     desktop.SendWakeUp();
     Pause(desktop, kFirstPauseMs, waited, splashDue);
     const int maxExtraPolls = singlePoll ? 0 : kMaxExtraPolls;
-    for (int extraPolls = 0; !desktop.Answered(); ++extraPolls) {
+    for (int extraPolls = 0;; ++extraPolls) {
+        if (desktop.Ending()) return Answer::Abandoned;
+        if (desktop.Answered()) return Answer::Answered;
         if (extraPolls == maxExtraPolls) return Answer::NoAnswer;
         desktop.SendWakeUp();
         Pause(desktop, kPollPauseMs, waited, splashDue);
     }
-    return Answer::Answered;
 }
 
-SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop,
-                       bool quickGiveUp, bool splashAfterASecond) {
+Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop, Memory& memory,
+               bool splashAfterASecond) {
     bool splashDue = splashAfterASecond;
-    SearchResult result;
-    bool oneWentUnanswered = quickGiveUp;
-    for (const Step& step : PlanSearch(windows, verbose)) {
+    Outcome outcome;
+    struct Silent {
+        size_t window;
+        const char* lineStart;
+    };
+    // Polled in this search before the answer came.
+    std::vector<Silent> silent;
+    std::vector<size_t> handedOver;
+    auto handOver = [&](size_t window, const char* lineStart, const std::string& title) {
+        desktop.Log(lineStart + windows[window].className + "\" \"" + title + "\"");
+        desktop.Raise(window);
+        handedOver.push_back(window);
+    };
+    for (const Step& step : PlanSearch(windows, verbose, memory)) {
+        const ListedWindow& w = windows[step.window];
         const std::string title = desktop.TitleNow(step.window);
         if (title.empty()) continue;
-        const std::string named = windows[step.window].className + "\" \"" + title + "\"";
         if (!step.lineStart) {
-            desktop.Log("Window : \"" + named);
+            if (std::find(handedOver.begin(), handedOver.end(), step.window) == handedOver.end())
+                desktop.Log("Window : \"" + w.className + "\" \"" + title + "\"");
             continue;
         }
         desktop.BeginHandOver(step.window);
-        const bool singlePoll = step.wait == Wait::SinglePollOnceOneWentUnanswered && oneWentUnanswered;
-        if (WaitForAnswer(desktop, singlePoll, splashDue) == Answer::Answered) {
-            result.found = true;
-            desktop.Log(step.lineStart + named);
-            desktop.Raise(step.window);
+        const bool singlePoll =
+            step.wait == Wait::SinglePoll || (step.wait == Wait::FullUntilTheRunGivesUp && memory.quickGiveUp);
+        const Answer answer = WaitForAnswer(desktop, singlePoll, splashDue);
+        if (answer == Answer::Abandoned) break;
+        if (answer == Answer::Answered) {
+            outcome.found = true;
+            handOver(step.window, step.lineStart, title);
+            // The answer may have come for one of them: it names no window.
+            for (const Silent& s : silent) {
+                const std::string earlierTitle = desktop.TitleNow(s.window);
+                if (earlierTitle.empty()) continue;
+                desktop.BeginHandOver(s.window);
+                handOver(s.window, s.lineStart, earlierTitle);
+            }
+            silent.clear();
         } else {
-            desktop.Log("No Answer : \"" + named);
-            // A single poll proves nothing: only a full wait bars the window.
-            if (!singlePoll) result.unanswered.push_back(step.window);
-            oneWentUnanswered = true;
+            desktop.Log("No Answer : \"" + w.className + "\" \"" + title + "\"");
+            silent.push_back({step.window, step.lineStart});
+            // A single poll proves nothing: only a full wait counts.
+            if (!singlePoll) {
+                if (!memory.WaitedInFull(w.id)) memory.waitedInFull.push_back(w.id);
+                memory.quickGiveUp = true;
+            }
         }
     }
-    return result;
+    // The launched process's windows end up in front of any other program's.
+    const bool launchedFirst = !handedOver.empty() && !windows[handedOver.back()].launched && !desktop.Ending();
+    for (size_t window : handedOver)
+        if (launchedFirst && windows[window].launched) desktop.Raise(window);
+    outcome.splashShown = splashAfterASecond && !splashDue;
+    return outcome;
 }
 
 } // namespace search

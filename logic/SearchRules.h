@@ -1,9 +1,11 @@
 // The search's rules, apart from the desktop: which top-level windows a search
 // hands the application over to and in which order, which lines it writes, how
-// long it waits for an answer and when it gives up. The desktop side (reading
-// windows, the datagram, the pauses) sits behind SearchDesktop.
+// long it waits for an answer, when it gives up, and what the searches of one
+// run remember from one another. The desktop side (reading windows, the
+// datagram, the pauses) sits behind SearchDesktop.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,20 +30,32 @@ constexpr unsigned kSplashAfterMs = 1000;
 
 // A top-level window as the search finds it, before any pass.
 struct ListedWindow {
+    std::uintptr_t id;
     std::string className;
     // False for a toolkit window of another program.
     bool application;
-    // Went unanswered after a full wait in an earlier search: never handed over again.
-    bool barred;
+    // Belongs to the process this launcher launched: raised last.
+    bool launched;
+};
+
+// What the searches of one run remember from one another.
+struct Memory {
+    // Once a full wait has gone unanswered in this run, the toolkit's windows get
+    // a single poll in every later search: other programs of the runtime must not
+    // hold the application's hand-over once per window.
+    bool quickGiveUp = false;
+    // Windows that went unanswered through a full wait: a single poll from then on.
+    std::vector<std::uintptr_t> waitedInFull;
+    bool WaitedInFull(std::uintptr_t id) const;
 };
 
 enum class Wait {
     // The first poll and up to kMaxExtraPolls more.
     Full,
-    // Full until a window has gone unanswered after a full wait in this run, then
-    // the first poll only: other Java programs are likely open and must not hold
-    // the launch or the hand-over.
-    SinglePollOnceOneWentUnanswered,
+    // Full until the run gives up quickly (Memory::quickGiveUp), then the first poll only.
+    FullUntilTheRunGivesUp,
+    // The first poll only.
+    SinglePoll,
 };
 
 struct Step {
@@ -53,9 +67,11 @@ struct Step {
 };
 
 // The passes in order: the splash windows, the frames, the dialogs, and, in a
-// verbose search, the other windows listed. Untitled windows are left out when
-// their turn comes (RunSearch), since a hand-over may close a window meanwhile.
-std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verbose);
+// verbose search, the other windows listed. A window that went unanswered through
+// a full wait, and a toolkit window once the run gives up quickly, get a single
+// poll. Untitled windows are left out when their turn comes (Search), since a
+// hand-over may close a window meanwhile.
+std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verbose, const Memory& memory);
 
 // What a search does to the desktop.
 class SearchDesktop {
@@ -73,26 +89,33 @@ public:
     virtual void Raise(size_t window) = 0;
     virtual void Log(const std::string& line) = 0;
     virtual void ShowSplash() = 0;
+    // The launcher has ended meanwhile (the session's end arrives inside a pause):
+    // the search stops at once, without a line more.
+    virtual bool Ending() = 0;
 };
 
-enum class Answer { Answered, NoAnswer };
+enum class Answer { Answered, NoAnswer, Abandoned };
 
 // One window's wait: a wake-up and 300 ms, then polls with a wake-up and a
 // second between them until it answers or the last poll went unanswered. With
 // splashDue, the pause that reaches a second of waiting shows the splash there
-// (once; splashDue is then cleared).
+// (once; splashDue is then cleared). Abandoned once the launcher is ending.
 Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll, bool& splashDue);
 
-struct SearchResult {
+struct Outcome {
+    // A window answered.
     bool found = false;
-    // Windows that went unanswered after a full wait, for the caller to bar.
-    std::vector<size_t> unanswered;
+    // The search showed the splash (splashAfterASecond).
+    bool splashShown = false;
 };
 
-// quickGiveUp: a full wait has gone unanswered earlier in this run, so the
-// toolkit's windows get the single poll from the first on.
+// One search over the windows listed now. The answer is the application's, not a
+// window's: once it comes, the windows polled earlier in this search without it
+// are handed over too, and those of the launched process are raised last, so the
+// application's own window ends up in front whichever window the answer met.
+// Windows that go unanswered through a full wait are remembered in memory.
 // splashAfterASecond: the first hand-over that waits a second shows the splash.
-SearchResult RunSearch(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop,
-                       bool quickGiveUp = false, bool splashAfterASecond = false);
+Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop, Memory& memory,
+               bool splashAfterASecond = false);
 
 } // namespace search

@@ -45,6 +45,8 @@ public:
     void Show();
     void Close();
     void SetWindowState(TWindowState state);
+    // Close() has been called: the form is going and acts no more.
+    bool Closing() const { return closing_; }
 
     // Child controls report clicks through these ids.
     void OnClick(int id, std::function<void()> handler);

@@ -197,7 +197,7 @@ TEST_F(FailedStart, OtherProgramsOfTheRuntimeCostOneFullWaitPerRun) {
     EXPECT_EQ(11 + 1 + 1, wakeUps()) << "the start: one full wait, then one poll each";
     for (int tick = 1; tick <= 2; ++tick) {
         ASSERT_TRUE(driver::Tick(launcher->form(), 1));
-        EXPECT_EQ(13 + 2 * tick, wakeUps()) << "tick " << tick << ": the two unbarred windows, one poll each";
+        EXPECT_EQ(13 + 3 * tick, wakeUps()) << "tick " << tick << ": the three windows, one poll each, none a full wait";
     }
 }
 

@@ -206,9 +206,10 @@ TEST_F(Search, AHiddenWindowIsHandedOverButStaysHiddenAndAMinimisedOneIsRestored
     EXPECT_FALSE(IsWindowVisible(hidden));
 }
 
-// A single poll after another window went unanswered proves nothing: the window
-// is not barred, and a later search hands it over once it answers.
-TEST_F(Search, AWindowGivenASinglePollIsHandedOverWhenItAnswersLater) {
+// A single poll after another window went unanswered proves nothing, and a
+// window silent through its full wait may be the application's own, only slow:
+// both are polled again by a later search and handed over once they answer.
+TEST_F(Search, WindowsThatWentUnansweredAreHandedOverWhenTheyAnswerLater) {
     auto application = RuntimeWindowHost();
     application->Create(kAppSplashClass, "Zentrova Splash"); // first, and never answering: the full wait
     application->Create("SunAwtFrame", "Zentrova Frame");
@@ -227,13 +228,13 @@ TEST_F(Search, AWindowGivenASinglePollIsHandedOverWhenItAnswersLater) {
             return Count(log, "Window : \"" + std::string(driver::kLauncherClass) + "\"") == 1;
         },
         20000, 100));
-    EXPECT_EQ(1, Count(log, "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\""));
-    // Barred after its full wait, the splash is not handed over but listed with
-    // the other windows, after the hand-overs: it is the window in the way.
     const std::string splashLine = "Window : \"" + kAppSplashClass + "\" \"Zentrova Splash\"";
-    EXPECT_EQ(1, Count(log, splashLine));
-    const auto frameAt = std::find(log.begin(), log.end(), "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\"");
-    EXPECT_LT(frameAt, std::find(log.begin(), log.end(), splashLine)) << "listed, not handed over";
+    const std::string frameLine = "xxxx Window : \"SunAwtFrame\" \"Zentrova Frame\"";
+    EXPECT_EQ(1, Count(log, frameLine));
+    EXPECT_EQ(1, Count(log, splashLine)) << "handed over, and then not listed as the window in the way";
+    EXPECT_EQ(2, Count(log, "Sending UDP :")) << "one poll each: no second full wait";
+    EXPECT_LT(std::find(log.begin(), log.end(), splashLine), std::find(log.begin(), log.end(), frameLine))
+        << "the splash first, as its pass comes first";
 }
 
 // The bounded wait is a full one: a wake-up, 300 ms, then ten more a second apart.
@@ -257,23 +258,30 @@ protected:
     }
 };
 
-TEST_F(SearchWhileWaiting, AWindowThatNeverAnswersIsGivenUpAndNotHandedOverAgain) {
+TEST_F(SearchWhileWaiting, AWindowThatWentUnansweredGetsOnePollPerSearchAndIsHandedOverOnceItAnswers) {
     auto application = RuntimeWindowHost();
-    application->Create("SunAwtFrame", "Foreign Java");
-    // The timer's quiet searches find it; the first hand-over gives up after ten more wake-ups.
-    ASSERT_TRUE(launcher_->WaitLogLine("No Answer : \"SunAwtFrame\" \"Foreign Java\"", 30000));
+    application->Create("SunAwtFrame", "Slow Java");
+    // The test counts every tick: the launcher's own timer is held.
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    // The first tick's quiet search finds it; the hand-over gives up after ten more wake-ups.
+    ASSERT_TRUE(driver::Tick(launcher_->form(), 1));
     auto log = launcher_->Log();
+    EXPECT_EQ(1, Count(log, "No Answer : \"SunAwtFrame\" \"Slow Java\""));
     EXPECT_EQ(11, Count(log, "Sending UDP :")) << "the first wake-up and ten more";
     EXPECT_EQ(0, Count(log, "xxxx Window"));
-    // Not found, so the wait goes on; later searches skip the window at once.
+    // Not found, so the wait goes on; each later search polls it once.
     ASSERT_TRUE(driver::Tick(launcher_->form(), 2));
     EXPECT_TRUE(launcher_->Running());
-    EXPECT_EQ(log, launcher_->Log());
-    // Found once it answers? No: this process never hands that window over again.
+    log = launcher_->Log();
+    EXPECT_EQ(13, Count(log, "Sending UDP :")) << "one wake-up a tick, no second full wait";
+    EXPECT_EQ(3, Count(log, "No Answer : \"SunAwtFrame\" \"Slow Java\""));
+    // The application was only slow: its answer comes, the next search hands it over.
     SetResponseState(1);
-    ASSERT_TRUE(driver::Tick(launcher_->form(), 2));
-    EXPECT_TRUE(launcher_->Running());
-    EXPECT_EQ(log, launcher_->Log());
+    ASSERT_TRUE(driver::Tick(launcher_->form(), 1));
+    EXPECT_TRUE(launcher_->WaitLogLine("xxxx Window : \"SunAwtFrame\" \"Slow Java\"", 10000));
+    ASSERT_TRUE(driver::Tick(launcher_->form(), 1));
+    EXPECT_TRUE(launcher_->WaitExit(10000)) << "the next tick ends the wait";
 }
 
 } // namespace

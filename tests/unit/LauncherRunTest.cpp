@@ -35,6 +35,12 @@ public:
     std::uint32_t exitCode = 0;
     // Runs inside the next box, as a nested message loop would.
     std::function<void()> duringBox;
+    // Runs inside the next search's pauses (only what a search does not hold: the session's end).
+    std::function<void()> duringSearch;
+    // The splash's construction raises this many times before it succeeds.
+    int splashFailures = 0;
+    // The run under test, for what its boxes and searches deliver.
+    run::LauncherRun* run = nullptr;
 
     std::vector<std::string> calls;
 
@@ -75,14 +81,18 @@ public:
     void ShowKeepOpenWarning() override { calls.push_back("Warning"); }
     void StartTimer() override { calls.push_back("StartTimer"); }
     void StopTimer() override { calls.push_back("StopTimer"); }
-    void ShowSplash() override { calls.push_back("Splash"); }
+    void ShowSplash() override {
+        calls.push_back("Splash");
+        if (splashFailures > 0 && splashFailures--) throw std::runtime_error("Out of system resources");
+    }
     void HideSplash() override { calls.push_back("HideSplash"); }
     void CloseWindow() override { calls.push_back("Close"); }
-    bool Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                run::SearchMemory&) override {
+    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+                           search::Memory&) override {
         calls.push_back(std::string(verbose ? "ListWindows" : "Search") + (splashAfterASecond ? " splash" : "") +
-                        (javaHome.empty() ? " no-home" : ""));
-        return Next(searches, false);
+                        (javaHome.empty() ? " no-home" : javaHome != kJre ? " for " + javaHome : ""));
+        if (auto nested = std::move(duringSearch)) nested();
+        return {Next(searches, false), false};
     }
     bool TakeClaim() override {
         const bool granted = Next(claims, true);
@@ -166,7 +176,13 @@ void Play(run::LauncherRun& run, FakeSystem& system, const std::string& event) {
         }
     } else if (event.rfind("tick", 0) == 0) {
         const int n = event.size() > 4 ? std::stoi(event.substr(4)) : 1;
-        for (int i = 0; i < n; ++i) run.Tick();
+        for (int i = 0; i < n; ++i) {
+            try {
+                run.Tick();
+            } catch (const std::exception& e) {
+                system.calls.push_back(std::string("Raised ") + e.what());
+            }
+        }
     } else if (event == "start") {
         try {
             run.StartClicked();
@@ -186,6 +202,12 @@ void Play(run::LauncherRun& run, FakeSystem& system, const std::string& event) {
         system.exitCode = static_cast<std::uint32_t>(std::stoul(event.substr(5), nullptr, 0));
     } else if (event == "emptyHome") {
         system.values = {{"JavaHome", ""}};
+    } else if (event == "secondRuntime") {
+        system.values = {{"JavaHome", "C:\\jre2"}};
+    } else if (event == "refuse") {
+        system.launchAccepted = false;
+    } else if (event == "endInTheNextSearch") {
+        system.duringSearch = [&] { run.SessionEnding(); };
     } else if (event == "found") {
         system.searches.push_back(true);
     } else {
@@ -200,6 +222,7 @@ TEST_P(Roads, DoWhatTheRunDecides) {
     FakeSystem system;
     if (road.script) road.script(system);
     run::LauncherRun run(system);
+    system.run = &run;
     for (const std::string& event : road.events) Play(run, system, event);
     EXPECT_EQ(road.calls, Folded(system.calls));
     EXPECT_EQ(static_cast<int>(road.phase), static_cast<int>(run.phase()));
@@ -295,6 +318,62 @@ const Road kRoads[] = {
            "Box Application Not Started: JavaHome is empty", "Log Application Not Started: JavaHome is empty",
            "Search x2", "Release", "End: handed over at tick 3, closed", "Close"}),
      Phase::Ended},
+    // Every end of a wait ends what it waited for: kept open after tick 101, a later
+    // start searches for the runtime it read, and its refused launch lets the claim go.
+    {"KeptOpenAfterTheLastTickALaterStartsRefusedLaunchLetsTheClaimGo", [](FakeSystem& s) { s.markers = {false, true}; },
+     {"show", "tick101", "secondRuntime", "refuse", "start"},
+     Then(kLaunched,
+          {"Splash", "Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "Warning",
+           "ClearLog", "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"C:\\jre2\"",
+           "Log JavaHome = \"C:\\jre2\"", "Search for C:\\jre2", "Log Application Path =C:\\app\\", "Claim",
+           "Log ExecuteFile C:\\jre2\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
+           "kardven.r3n.zentrova.application.Application  (in C:\\app\\)",
+           "Artefacts C:\\jre2 C:\\app\\",
+           "Launch C:\\jre2\\bin\\javaw.exe -classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application " +
+               std::string(texts::kLaunchMode),
+           "Release", "Restore", "Box Application Not Started: refused (2)",
+           "Log Application Not Started: refused (2)"}),
+     Phase::KeptOpen},
+    {"ALaunchWhileKeptOpenLetsTheClaimGoAtOnce", [](FakeSystem& s) { s.markers = {false, true}; },
+     {"show", "tick101", "start"},
+     Then(Then(kLaunched, {"Splash", "Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
+                           "Warning"}),
+          Then(kKeyRead, {"Search", "Log Application Path =C:\\app\\", "Claim", kExecuteFile,
+                          "Artefacts C:\\jre C:\\app\\", kLaunch, "Release"})),
+     Phase::KeptOpen},
+    // The session's end is delivered inside the start's search: nothing follows its end line.
+    {"TheSessionsEndInsideTheStartsSearch", [](FakeSystem& s) { s.duringSearch = [&s] { s.run->SessionEnding(); }; },
+     {"show", "start", "tick"},
+     Then(kKeyRead, {"Search splash", "End: the Windows session is ending", "Close"}), Phase::Ended},
+    {"TheSessionsEndInsideAStartFromRegistysSearch", nullptr,
+     {"show", "endInTheNextSearch", "start"},
+     Then(kLaunched, Then(kKeyRead, {"Search", "Release", "End: the Windows session is ending", "Close"})),
+     Phase::Ended},
+    // The application-ended box: a close request or the session's end there is the one end, with no warning after it.
+    {"ACloseRequestInsideTheApplicationEndedBox",
+     [](FakeSystem& s) { s.markers = {false, true}, s.duringBox = [&s] { s.run->CloseRequested(); }; },
+     {"show", "exit=1", "tick", "tick"},
+     Then(kLaunched, {"Release", "StopTimer", "HideSplash", "Restore",
+                      "Box Application Not Started: the application ended with exit code 1",
+                      "End: closed by a close request", "Close"}),
+     Phase::Ended},
+    {"TheSessionsEndInsideTheApplicationEndedBox",
+     [](FakeSystem& s) { s.markers = {false, true}, s.duringBox = [&s] { s.run->SessionEnding(); }; },
+     {"show", "exit=0xC0000005", "tick"},
+     Then(kLaunched, {"Release", "StopTimer", "HideSplash", "Restore",
+                      "Box Application Not Started: the application ended with exit code 0xC0000005",
+                      "End: the Windows session is ending", "Close"}),
+     Phase::Ended},
+    // A waiting launcher whose search hands the first launcher's application over takes no claim.
+    {"AWaitingLauncherThatFindsTheApplicationLaunchesNothing",
+     [](FakeSystem& s) { s.claims = {false}, s.searches = {false, true}; }, {"show", "tick", "tick"},
+     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim refused",
+                     "Log Application Starting: another launcher has started it", "Minimise", "StartTimer", "Splash",
+                     "Search", "End: handed over at tick 1, closed", "Close"}),
+     Phase::Ended},
+    {"ASplashThatCouldNotBeMadeIsTriedAgainNextTick", [](FakeSystem& s) { s.splashFailures = 1; },
+     {"show", "tick", "tick"},
+     Then(kLaunched, {"Splash", "Raised Out of system resources", "Splash", "Search"}), Phase::Waiting},
 };
 
 INSTANTIATE_TEST_SUITE_P(Run, Roads, ::testing::ValuesIn(kRoads),
@@ -333,13 +412,13 @@ TEST(RunStarts, TheClosingTickInsideABoxStopsTheStartAfterIt) {
     FakeSystem system;
     run::LauncherRun run(system);
     run.Shown();
-    for (int i = 0; i < run::kTickLimit; ++i) run.Tick();
+    for (int i = 0; i < run::kLastSearchingTick; ++i) run.Tick();
     system.keyExists = false;
     system.duringBox = [&] { run.Tick(); };
     system.calls.clear();
     run.StartClicked();
     EXPECT_EQ((std::vector<std::string>{"ClearLog", "Restore", "Box " + std::string(texts::kNoRuntimeMessage), "Release",
-                                        "End: tick 101, closed", "Close", "Log " + std::string(texts::kNoRuntimeLine)}),
+                                        "End: tick 101, closed", "Close"}),
               system.calls);
     EXPECT_EQ(run::Phase::Ended, run.phase());
 }

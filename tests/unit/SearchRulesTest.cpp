@@ -13,9 +13,29 @@ constexpr const char* kFrame = search::kSunFrameClass;
 constexpr const char* kAwtFrame = search::kAwtFrameClass;
 constexpr const char* kDialog = search::kSunDialogClass;
 
-ListedWindow App(const char* className) { return {className, true, false}; }
-ListedWindow Foreign(const char* className) { return {className, false, false}; }
-ListedWindow Barred(const char* className) { return {className, true, true}; }
+// Windows are numbered by their place in the list: ids 100, 101, ...
+std::vector<ListedWindow> Numbered(std::vector<ListedWindow> windows) {
+    for (size_t i = 0; i < windows.size(); ++i) windows[i].id = 100 + i;
+    return windows;
+}
+ListedWindow App(const char* className) { return {0, className, true, false}; }
+ListedWindow Launched(const char* className) { return {0, className, true, true}; }
+ListedWindow Foreign(const char* className) { return {0, className, false, false}; }
+// Listed with WaitedInFull: it kept silent through a full wait earlier in the run.
+ListedWindow WaitedInFull(const char* className) { return {1, className, true, false}; }
+
+// The memory of a run in which the windows marked WaitedInFull went unanswered through a full wait.
+search::Memory MemoryOf(const std::vector<ListedWindow>& windows) {
+    search::Memory memory;
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].id == 1) memory.waitedInFull.push_back(100 + i);
+    memory.quickGiveUp = !memory.waitedInFull.empty();
+    return memory;
+}
+
+std::vector<search::Step> Plan(const std::vector<ListedWindow>& windows, bool verbose) {
+    return search::PlanSearch(Numbered(windows), verbose, MemoryOf(windows));
+}
 
 // "<window> <line start or list> <wait>", one per step.
 std::vector<std::string> Render(const std::vector<search::Step>& steps) {
@@ -23,7 +43,10 @@ std::vector<std::string> Render(const std::vector<search::Step>& steps) {
     for (const search::Step& s : steps) {
         std::string text = std::to_string(s.window) + " ";
         if (!s.lineStart) text += "list";
-        else text += std::string(s.lineStart) + (s.wait == search::Wait::Full ? " full" : " quick");
+        else
+            text += std::string(s.lineStart) + (s.wait == search::Wait::Full                     ? " full"
+                                                : s.wait == search::Wait::FullUntilTheRunGivesUp ? " quick"
+                                                                                                  : " single");
         out.push_back(text);
     }
     return out;
@@ -40,22 +63,23 @@ TEST(SearchPlan, PassesWindowsAndWaits) {
          {App(kDialog), App(kFrame), App(kSplash), App(kAwtFrame), App("Notepad")},
          false,
          {"2 Window : \" full", "1 xxxx Window : \" quick", "3 xxxx Window : \" quick", "0 Window : \" quick"}},
-        {"another program's toolkit windows and barred windows are not handed over",
-         {Foreign(kFrame), Barred(kFrame), Foreign(kDialog), Barred(kSplash), App(kFrame)},
+        {"another program's toolkit windows are not handed over; a window silent through a full wait gets one poll",
+         {Foreign(kFrame), WaitedInFull(kFrame), Foreign(kDialog), WaitedInFull(kSplash), App(kFrame)},
          false,
-         {"4 xxxx Window : \" quick"}},
+         {"3 Window : \" single", "1 xxxx Window : \" single", "4 xxxx Window : \" quick"}},
         {"the verbose search lists every other window but the toolkit's own and the splash being handed over",
          {App("TForm1"), App(search::kSunToolkitClass), App(kSplash), Foreign(kFrame), App(kDialog),
-          Barred(kFrame), Foreign(kDialog), App("Shell_TrayWnd")},
+          WaitedInFull(kFrame), Foreign(kDialog), App("Shell_TrayWnd")},
          true,
-         {"2 Window : \" full", "4 Window : \" quick", "0 list", "3 list", "5 list", "6 list", "7 list"}},
-        {"a barred window is listed: it is the one in the way",
-         {Barred(kSplash), Barred(kDialog)},
+         {"2 Window : \" full", "5 xxxx Window : \" single", "4 Window : \" quick", "0 list", "3 list", "5 list",
+          "6 list", "7 list"}},
+        {"a window silent through a full wait is listed too: it is the one in the way",
+         {WaitedInFull(kSplash), WaitedInFull(kDialog)},
          true,
-         {"0 list", "1 list"}},
+         {"0 Window : \" single", "1 Window : \" single", "0 list", "1 list"}},
         {"nothing to do", {App("Notepad"), Foreign(kSplash)}, false, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.steps, Render(search::PlanSearch(c.windows, c.verbose))) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(c.steps, Render(Plan(c.windows, c.verbose))) << c.what;
 }
 
 // A desktop whose windows answer after a given number of polls.
@@ -93,6 +117,9 @@ public:
         events.push_back("raise " + std::to_string(window));
     }
     void Log(const std::string& line) override { log.push_back(line); }
+    bool Ending() override { return ms_ >= endingAfterMs; }
+    // The launcher ends (the session's end) once the hand-over in hand has paused this long.
+    unsigned endingAfterMs = ~0u;
     void ShowSplash() override { splashes.push_back("window " + std::to_string(current_) + " after " + std::to_string(ms_) + " ms"); }
 
     std::vector<std::string> splashes;
@@ -116,13 +143,25 @@ private:
     unsigned ms_ = 0;
 };
 
+// One search over windows numbered as Numbered() does; ids of windows silent
+// through a full wait are 100 + their place.
+search::Outcome SearchOnce(const std::vector<ListedWindow>& windows, bool verbose, search::SearchDesktop& desktop,
+                    search::Memory& memory, bool splashAfterASecond = false) {
+    return search::Search(Numbered(windows), verbose, desktop, memory, splashAfterASecond);
+}
+search::Outcome SearchOnce(const std::vector<ListedWindow>& windows, bool verbose, search::SearchDesktop& desktop) {
+    search::Memory memory = MemoryOf(windows);
+    return SearchOnce(windows, verbose, desktop, memory);
+}
+
 TEST(SearchRun, AnAnsweringWindowIsWokenOnceNamedAndRaised) {
     FakeDesktop desktop;
     desktop.titles = {"Zentrova"};
     desktop.pollsToAnswer = {1};
-    const search::SearchResult result = search::RunSearch({App(kFrame)}, false, desktop);
-    EXPECT_TRUE(result.found);
-    EXPECT_TRUE(result.unanswered.empty());
+    search::Memory memory;
+    EXPECT_TRUE(SearchOnce({App(kFrame)}, false, desktop, memory).found);
+    EXPECT_TRUE(memory.waitedInFull.empty());
+    EXPECT_FALSE(memory.quickGiveUp);
     EXPECT_EQ((std::vector<std::string>{"hand over 0: 1 wakes, 1 polls, 300 ms", "raise 0"}), desktop.Events());
     EXPECT_EQ((std::vector<std::string>{"xxxx Window : \"SunAwtFrame\" \"Zentrova\""}), desktop.log);
 }
@@ -131,43 +170,95 @@ TEST(SearchRun, AWindowThatAnswersLateIsWokenBeforeEveryPoll) {
     FakeDesktop desktop;
     desktop.titles = {"Zentrova"};
     desktop.pollsToAnswer = {4};
-    EXPECT_TRUE(search::RunSearch({App(kSplash)}, false, desktop).found);
+    EXPECT_TRUE(SearchOnce({App(kSplash)}, false, desktop).found);
     EXPECT_EQ((std::vector<std::string>{"hand over 0: 4 wakes, 4 polls, 3300 ms", "raise 0"}), desktop.Events());
 }
 
-TEST(SearchRun, TheFirstUnansweredWindowGetsTheFullWaitAndIsBarredTheToolkitWindowsAfterItOnePoll) {
+// The answer names no window: once it comes, the windows polled earlier in the
+// same search without it are handed over as well, after the one it met.
+TEST(SearchRun, TheFirstSilentWindowGetsTheFullWaitTheToolkitWindowsAfterItOnePollAndAllAreHandedOverOnTheAnswer) {
     FakeDesktop desktop;
     desktop.titles = {"Splash", "Other program", "Zentrova", "Dialog", "Late splash"};
     desktop.pollsToAnswer = {FakeDesktop::kNever, FakeDesktop::kNever, FakeDesktop::kNever, 1, FakeDesktop::kNever};
-    const search::SearchResult result =
-        search::RunSearch({App(kSplash), App(kFrame), App(kAwtFrame), App(kDialog), App(kSplash)}, false, desktop);
-    EXPECT_TRUE(result.found);
-    // Only full waits bar: the splash windows, never the single polls.
-    EXPECT_EQ((std::vector<size_t>{0, 4}), result.unanswered);
+    search::Memory memory;
+    EXPECT_TRUE(SearchOnce({App(kSplash), App(kFrame), App(kAwtFrame), App(kDialog), App(kSplash)}, false, desktop, memory)
+                    .found);
+    // Only full waits count: the splash windows, never the single polls.
+    EXPECT_EQ((std::vector<std::uintptr_t>{100, 104}), memory.waitedInFull);
+    EXPECT_TRUE(memory.quickGiveUp);
     EXPECT_EQ((std::vector<std::string>{"hand over 0: 11 wakes, 11 polls, 10300 ms",
                                         "hand over 4: 11 wakes, 11 polls, 10300 ms",
                                         "hand over 1: 1 wakes, 1 polls, 300 ms",
                                         "hand over 2: 1 wakes, 1 polls, 300 ms",
-                                        "hand over 3: 1 wakes, 1 polls, 300 ms", "raise 3"}),
+                                        "hand over 3: 1 wakes, 1 polls, 300 ms", "raise 3",
+                                        "hand over 0: 0 wakes, 0 polls, 0 ms", "raise 0",
+                                        "hand over 4: 0 wakes, 0 polls, 0 ms", "raise 4",
+                                        "hand over 1: 0 wakes, 0 polls, 0 ms", "raise 1",
+                                        "hand over 2: 0 wakes, 0 polls, 0 ms", "raise 2"}),
               desktop.Events());
+    const std::string splash = kSplash;
     EXPECT_EQ((std::vector<std::string>{
-                  "No Answer : \"" + std::string(kSplash) + "\" \"Splash\"",
-                  "No Answer : \"" + std::string(kSplash) + "\" \"Late splash\"",
+                  "No Answer : \"" + splash + "\" \"Splash\"",
+                  "No Answer : \"" + splash + "\" \"Late splash\"",
                   "No Answer : \"SunAwtFrame\" \"Other program\"",
                   "No Answer : \"java.awt.Frame\" \"Zentrova\"",
                   "Window : \"SunAwtDialog\" \"Dialog\"",
+                  "Window : \"" + splash + "\" \"Splash\"",
+                  "Window : \"" + splash + "\" \"Late splash\"",
+                  "xxxx Window : \"SunAwtFrame\" \"Other program\"",
+                  "xxxx Window : \"java.awt.Frame\" \"Zentrova\"",
               }),
               desktop.log);
+}
+
+// Another program's dialog met the answer, the launched application's frame had
+// been polled a moment earlier: the frame ends up in front.
+TEST(SearchRun, TheLaunchedProcesssWindowsAreRaisedLast) {
+    const struct {
+        const char* what;
+        std::vector<ListedWindow> windows;
+        std::vector<int> polls;
+        std::vector<std::string> raises;
+    } cases[] = {
+        {"the answer meets another program's dialog after the application's frame",
+         {Launched(kFrame), App(kFrame), App(kDialog)},
+         {1, 1, 1},
+         {"raise 0", "raise 1", "raise 2", "raise 0"}},
+        {"silent frame, the answer at the dialog",
+         {Launched(kFrame), App(kDialog)},
+         {FakeDesktop::kNever, 1},
+         {"raise 1", "raise 0"}},
+        {"the launched window is raised last already: once",
+         {App(kFrame), Launched(kDialog)},
+         {1, 1},
+         {"raise 0", "raise 1"}},
+        {"no launched window: list order",
+         {App(kFrame), App(kDialog)},
+         {1, 1},
+         {"raise 0", "raise 1"}},
+    };
+    for (const auto& c : cases) {
+        FakeDesktop desktop;
+        desktop.titles.assign(c.windows.size(), "Zentrova");
+        desktop.pollsToAnswer = c.polls;
+        EXPECT_TRUE(SearchOnce(c.windows, false, desktop).found) << c.what;
+        std::vector<std::string> raises;
+        for (const std::string& e : desktop.Events())
+            if (e.rfind("raise", 0) == 0) raises.push_back(e);
+        EXPECT_EQ(c.raises, raises) << c.what;
+    }
 }
 
 TEST(SearchRun, AFrameGetsTheFullWaitWhileNothingHasGoneUnanswered) {
     FakeDesktop desktop;
     desktop.titles = {"Other program", "Zentrova"};
     desktop.pollsToAnswer = {FakeDesktop::kNever, 1};
-    const search::SearchResult result = search::RunSearch({App(kFrame), App(kFrame)}, false, desktop);
-    EXPECT_EQ((std::vector<size_t>{0}), result.unanswered);
+    search::Memory memory;
+    SearchOnce({App(kFrame), App(kFrame)}, false, desktop, memory);
+    EXPECT_EQ((std::vector<std::uintptr_t>{100}), memory.waitedInFull);
     EXPECT_EQ((std::vector<std::string>{"hand over 0: 11 wakes, 11 polls, 10300 ms",
-                                        "hand over 1: 1 wakes, 1 polls, 300 ms", "raise 1"}),
+                                        "hand over 1: 1 wakes, 1 polls, 300 ms", "raise 1",
+                                        "hand over 0: 0 wakes, 0 polls, 0 ms", "raise 0"}),
               desktop.Events());
 }
 
@@ -177,15 +268,45 @@ TEST(SearchRun, AfterAnUnansweredFullWaitInTheRunEveryToolkitWindowGetsOnePoll) 
     FakeDesktop desktop;
     desktop.titles = {"Other 1", "Other 2", "Zentrova", "Splash"};
     desktop.pollsToAnswer = {FakeDesktop::kNever, FakeDesktop::kNever, 1, FakeDesktop::kNever};
-    const search::SearchResult result =
-        search::RunSearch({App(kFrame), App(kAwtFrame), App(kFrame), App(kSplash)}, false, desktop, true);
-    EXPECT_TRUE(result.found);
-    EXPECT_EQ((std::vector<size_t>{3}), result.unanswered) << "single polls bar nothing";
+    search::Memory memory;
+    memory.quickGiveUp = true;
+    EXPECT_TRUE(SearchOnce({App(kFrame), App(kAwtFrame), App(kFrame), App(kSplash)}, false, desktop, memory).found);
+    EXPECT_EQ((std::vector<std::uintptr_t>{103}), memory.waitedInFull) << "single polls count for nothing";
+    const std::vector<std::string> events = desktop.Events();
     EXPECT_EQ((std::vector<std::string>{"hand over 3: 11 wakes, 11 polls, 10300 ms",
                                         "hand over 0: 1 wakes, 1 polls, 300 ms",
                                         "hand over 1: 1 wakes, 1 polls, 300 ms",
                                         "hand over 2: 1 wakes, 1 polls, 300 ms", "raise 2"}),
-              desktop.Events());
+              std::vector<std::string>(events.begin(), events.begin() + 5));
+}
+
+// A window silent through a full wait may be the application's own, only slow:
+// it never gets a second full wait, but a poll in every later search, and is
+// handed over once it answers.
+TEST(SearchRun, AWindowSilentThroughAFullWaitIsPolledOnceLaterAndHandedOverWhenItAnswers) {
+    search::Memory memory;
+    {
+        FakeDesktop desktop;
+        desktop.titles = {"Zentrova"};
+        desktop.pollsToAnswer = {FakeDesktop::kNever};
+        EXPECT_FALSE(SearchOnce({App(kFrame)}, false, desktop, memory).found);
+        EXPECT_EQ((std::vector<std::string>{"hand over 0: 11 wakes, 11 polls, 10300 ms"}), desktop.Events());
+    }
+    {
+        FakeDesktop desktop;
+        desktop.titles = {"Zentrova"};
+        desktop.pollsToAnswer = {FakeDesktop::kNever};
+        EXPECT_FALSE(SearchOnce({App(kFrame)}, false, desktop, memory).found);
+        EXPECT_EQ((std::vector<std::string>{"hand over 0: 1 wakes, 1 polls, 300 ms"}), desktop.Events())
+            << "no second full wait";
+    }
+    FakeDesktop desktop;
+    desktop.titles = {"Zentrova"};
+    desktop.pollsToAnswer = {1};
+    EXPECT_TRUE(SearchOnce({App(kFrame)}, true, desktop, memory).found);
+    EXPECT_EQ((std::vector<std::string>{"hand over 0: 1 wakes, 1 polls, 300 ms", "raise 0"}), desktop.Events());
+    EXPECT_EQ((std::vector<std::string>{"xxxx Window : \"SunAwtFrame\" \"Zentrova\""}), desktop.log)
+        << "handed over, so not listed as the window in the way";
 }
 
 // The start sequence's search: the first hand-over that has waited a second
@@ -205,12 +326,14 @@ TEST(SearchRun, TheSplashComesOnceAtTheFirstSecondOfWaiting) {
         desktop.titles.assign(c.polls.size(), "Zentrova");
         desktop.pollsToAnswer = c.polls;
         std::vector<ListedWindow> windows(c.polls.size(), App(kSplash));
-        search::RunSearch(windows, false, desktop, false, true);
+        search::Memory memory;
+        EXPECT_EQ(!c.splashes.empty(), SearchOnce(windows, false, desktop, memory, true).splashShown) << c.what;
         EXPECT_EQ(c.splashes, desktop.splashes) << c.what;
         FakeDesktop quiet;
         quiet.titles = desktop.titles;
         quiet.pollsToAnswer = c.polls;
-        search::RunSearch(windows, false, quiet, false, false);
+        search::Memory quietMemory;
+        EXPECT_FALSE(SearchOnce(windows, false, quiet, quietMemory, false).splashShown) << c.what;
         EXPECT_TRUE(quiet.splashes.empty()) << c.what << ": a tick's search shows no splash of its own";
     }
 }
@@ -221,9 +344,7 @@ TEST(SearchRun, UntitledWindowsAndWindowsClosedByAnEarlierHandOverArePassedBy) {
     desktop.pollsToAnswer = {1, 1, 1, 1};
     // The splash closes once the application answers it; its frame is still there.
     desktop.closesWhenAnswered = {{1, 3}};
-    const search::SearchResult result =
-        search::RunSearch({App(kFrame), App(kSplash), App(kFrame), App("Notepad")}, true, desktop);
-    EXPECT_TRUE(result.found);
+    EXPECT_TRUE(SearchOnce({App(kFrame), App(kSplash), App(kFrame), App("Notepad")}, true, desktop).found);
     EXPECT_EQ((std::vector<std::string>{"hand over 1: 1 wakes, 1 polls, 300 ms", "raise 1",
                                         "hand over 2: 1 wakes, 1 polls, 300 ms", "raise 2"}),
               desktop.Events());
@@ -233,12 +354,26 @@ TEST(SearchRun, UntitledWindowsAndWindowsClosedByAnEarlierHandOverArePassedBy) {
               desktop.log);
 }
 
+// The session's end arrives inside a pause: not a line, a wake-up or a raise more.
+TEST(SearchRun, AnEndDuringAPauseStopsTheSearchAtOnce) {
+    FakeDesktop desktop;
+    desktop.titles = {"Zentrova", "Zentrova", "Notes"};
+    desktop.pollsToAnswer = {3, 1, FakeDesktop::kNever};
+    desktop.endingAfterMs = 1300; // after the second pause of the first window
+    search::Memory memory;
+    const search::Outcome outcome = SearchOnce({App(kSplash), Launched(kFrame), App("Notepad")}, true, desktop,
+                                               memory, true);
+    EXPECT_FALSE(outcome.found);
+    EXPECT_TRUE(desktop.log.empty());
+    EXPECT_EQ((std::vector<std::string>{"hand over 0: 2 wakes, 1 polls, 1300 ms"}), desktop.Events());
+    EXPECT_TRUE(memory.waitedInFull.empty());
+}
+
 TEST(SearchRun, TheVerboseListNamesEachOtherWindowWithoutWakingIt) {
     FakeDesktop desktop;
     desktop.titles = {"Notes", "Their program"};
     desktop.pollsToAnswer = {FakeDesktop::kNever, FakeDesktop::kNever};
-    const search::SearchResult result = search::RunSearch({App("Notepad"), Foreign(kFrame)}, true, desktop);
-    EXPECT_FALSE(result.found);
+    EXPECT_FALSE(SearchOnce({App("Notepad"), Foreign(kFrame)}, true, desktop).found);
     EXPECT_TRUE(desktop.Events().empty());
     EXPECT_EQ((std::vector<std::string>{"Window : \"Notepad\" \"Notes\"", "Window : \"SunAwtFrame\" \"Their program\""}),
               desktop.log);

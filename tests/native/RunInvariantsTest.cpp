@@ -1,0 +1,627 @@
+// The launcher's run over random sequences of events, against a fake world whose
+// answers are random too: the real search rules over a fake desktop whose
+// windows appear, answer and vanish at random moments, a second launcher beside
+// the first sharing the claim and the desktop, boxes and search pauses that
+// deliver events as the real form does. After every event the launcher's rules
+// are checked; a failing sequence is shrunk and printed as a road.
+#include "LauncherRun.h"
+#include "LaunchTexts.h"
+#include "SearchRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+const char* const kHomes[] = {"C:\\jre", "C:\\jre2"};
+constexpr int kOtherProgram = 900; // a Java program of C:\jre that is not the application
+constexpr int kSequences = 10000;
+constexpr int kMaxEvents = 60;
+
+enum class KeyMode { Home1, Home2, Missing, EmptyHome, WrongType };
+enum class LaunchMode { Accepted, Refused, Raises };
+
+struct App {
+    int pid;
+    std::string home;
+    bool alive = true;
+    bool woken = false;
+    bool answered = false;
+    std::uint32_t exitCode = 0;
+};
+
+struct DesktopWindow {
+    std::uintptr_t id;
+    std::string className;
+    int pid;
+    bool present = true;
+    // The search during which it appeared (its count), so a search knows what it listed.
+    long appearedAt;
+};
+
+class Launcher;
+
+// What both launchers share: the desktop, the applications, the claim, the files.
+struct World {
+    std::mt19937 rng;
+    explicit World(unsigned seed) : rng(seed) {}
+
+    KeyMode key = KeyMode::Home1;
+    LaunchMode launch = LaunchMode::Accepted;
+    bool artefactsRaise = false;
+    bool splashFails = false;
+    bool marker = false;
+    bool answered = false; // the acknowledgement library's answer: global, never reset
+    // -1: free; 99: held by a launcher outside the test; otherwise the launcher's index.
+    int claimHolder = -1;
+    std::vector<App> apps;
+    std::vector<DesktopWindow> windows;
+    std::uintptr_t nextWindow = 1;
+    int nextPid = 100;
+    long clock = 0; // counts pauses: orders appearances against searches
+
+    Launcher* launchers[2] = {nullptr, nullptr};
+    int depth = 0;
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+
+    App* AppOf(int pid) {
+        for (App& a : apps)
+            if (a.pid == pid) return &a;
+        return nullptr;
+    }
+    std::string HomeOf(int pid) {
+        if (pid == kOtherProgram) return kHomes[0];
+        const App* app = AppOf(pid);
+        return app ? app->home : "";
+    }
+
+    void AddWindow(int pid) {
+        static const char* const kClasses[] = {search::kSplashClass, search::kSunFrameClass, search::kAwtFrameClass,
+                                               search::kSunDialogClass};
+        windows.push_back({nextWindow++, kClasses[Pick(4)], pid, true, clock});
+    }
+
+    // One thing that happens on the desktop by itself.
+    void Happen();
+    // Inside a pause or a box of launcher `inside`: the desktop, the other launcher, and
+    // what the real form delivers there.
+    void Meanwhile(int inside, bool box);
+};
+
+// How often the sequences met each road (TESMIRO_RUN_SURVEY prints it): a driver
+// that never reaches a road proves nothing about it.
+struct Reached {
+    long launches = 0, retries = 0, handOvers = 0, keptOpen = 0, appEndedBoxes = 0, keptOpenLaunches = 0,
+         endsInAPause = 0, ticks101 = 0;
+} g_reached;
+
+std::string Describe(const std::vector<std::string>& events) {
+    std::string out;
+    for (const std::string& e : events) out += (out.empty() ? "" : " ") + e;
+    return out;
+}
+
+// One launcher process: its run and the system side it sees.
+class Launcher final : public run::LauncherSystem {
+public:
+    Launcher(World& world, int index) : world_(world), index_(index), run_(*this) {}
+
+    World& world_;
+    const int index_;
+    run::LauncherRun run_;
+    bool shown = false;
+    std::vector<std::string> violations;
+    std::vector<std::string> held; // events kept by a search, delivered after the event in hand
+    std::vector<std::string> log;
+
+    // What the world sees of it.
+    bool closed = false;     // its window closed: the process ends
+    bool closingLine = false;
+    int closingLines = 0, keptOpenLines = 0;
+    bool timerOn = false;
+    bool splashVisible = false;
+    int watchedPid = 0;      // the process of the last accepted launch, until its end is seen
+    bool ownLaunchOpen = false; // an accepted launch neither answered nor seen ended
+    bool refusedClaim = false;  // the last start was refused the claim
+    std::string context;        // the event in hand: show, start, tick, ...
+    bool splashRaisedThisTick = false;
+    bool searchedThisTick = false;
+
+    void Violation(const std::string& what) { violations.push_back(what); }
+    void NotAfterTheEnd(const char* what) {
+        if (closingLine) Violation(std::string(what) + " after the end line");
+    }
+
+    // LauncherSystem
+    class Key final : public run::RuntimeKey {
+    public:
+        Key(KeyMode mode) : mode_(mode) {}
+        std::vector<std::string> ValueNames() override {
+            if (mode_ == KeyMode::WrongType) return {"Bad", "JavaHome"};
+            return {"JavaHome"};
+        }
+        std::string ReadString(const std::string& name) override {
+            if (name == "Bad") throw std::runtime_error("Invalid data type for 'Bad'");
+            if (mode_ == KeyMode::EmptyHome) return "";
+            return mode_ == KeyMode::Home2 ? kHomes[1] : kHomes[0];
+        }
+
+    private:
+        KeyMode mode_;
+    };
+    std::unique_ptr<run::RuntimeKey> OpenRuntimeKey() override {
+        NotAfterTheEnd("registry");
+        if (world_.key == KeyMode::Missing) return nullptr;
+        return std::make_unique<Key>(world_.key);
+    }
+    std::string LauncherDirectory() override { return "C:\\app\\"; }
+    bool MarkerFileExists() override { return world_.marker; }
+    void ClearLog() override {
+        NotAfterTheEnd("ClearLog");
+        log.clear();
+    }
+    void Log(const std::string& line) override {
+        NotAfterTheEnd(("Log " + line).c_str());
+        log.push_back(line);
+        if (line == "Application Starting: another launcher has started it") refusedClaim = true;
+        if (line == "Application Starting: the other launcher has let go") ++g_reached.retries;
+    }
+    void EndLine(const std::string& line) override {
+        NotAfterTheEnd(("End line " + line).c_str());
+        if (line.rfind("End: tick 101", 0) == 0) ++g_reached.ticks101;
+        if (world_.depth > 0) ++g_reached.endsInAPause;
+        if (line.find(", kept open with") != std::string::npos) {
+            ++g_reached.keptOpen;
+            ++keptOpenLines;
+        } else {
+            ++closingLines;
+            closingLine = true;
+        }
+    }
+    void RestoreWindow() override { NotAfterTheEnd("RestoreWindow"); }
+    void MinimiseWindow() override { NotAfterTheEnd("MinimiseWindow"); }
+    void ShowMessage(const std::string& text) override {
+        NotAfterTheEnd(("Box " + text).c_str());
+        if (text.rfind("Application Not Started: the application ended", 0) == 0) {
+            ++g_reached.appEndedBoxes;
+            if (splashVisible) Violation("the application-ended box under the splash");
+        }
+        Box();
+    }
+    void ShowKeepOpenWarning() override {
+        NotAfterTheEnd("keep-open warning");
+        Box();
+    }
+    void StartTimer() override {
+        NotAfterTheEnd("StartTimer");
+        timerOn = true;
+    }
+    void StopTimer() override { timerOn = false; }
+    void ShowSplash() override {
+        NotAfterTheEnd("ShowSplash");
+        if (world_.splashFails) {
+            splashRaisedThisTick = true;
+            throw std::runtime_error("Out of system resources");
+        }
+        splashVisible = true;
+    }
+    void HideSplash() override { splashVisible = false; }
+    void CloseWindow() override {
+        closed = true;
+        timerOn = false;
+        splashVisible = false;
+        held.clear();
+    }
+
+    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+                           search::Memory& memory) override;
+
+    bool TakeClaim() override {
+        NotAfterTheEnd("TakeClaim");
+        if (world_.claimHolder != -1 && world_.claimHolder != index_) return false;
+        world_.claimHolder = index_;
+        return true;
+    }
+    void ReleaseClaim() override {
+        if (world_.claimHolder == index_) world_.claimHolder = -1;
+        else Violation("released a claim it did not hold");
+    }
+    void WriteArtefacts(const std::string&, const std::string&) override {
+        NotAfterTheEnd("artefacts");
+        if (log.empty() || log.back().rfind("ExecuteFile ", 0) != 0) Violation("artefacts before their ExecuteFile line");
+        if (world_.artefactsRaise) throw std::runtime_error("File access denied");
+    }
+    run::LaunchOutcome Launch(const std::string& program, const std::string&, const std::string&) override;
+
+    bool LaunchedProcessEnded(std::uint32_t& exitCode) override {
+        const App* app = world_.AppOf(watchedPid);
+        if (!app || app->alive) return false;
+        exitCode = app->exitCode;
+        watchedPid = 0;
+        ownLaunchOpen = false;
+        return true;
+    }
+
+    // Events of this launcher.
+    void Play(const std::string& event) {
+        if (closed) return; // the process has ended
+        if ((event == "show") == shown) return; // shown once, and nothing happens before
+        if (event == "tick" && !timerOn) return; // a stopped timer delivers nothing
+        const std::string outer = context;
+        context = event;
+        const bool topLevel = outer.empty() && world_.depth == 0;
+        try {
+            if (event == "show") {
+                shown = true;
+                run_.Shown();
+            } else if (event == "tick") {
+                splashRaisedThisTick = searchedThisTick = false;
+                run_.Tick();
+                if (topLevel && searchedThisTick && !closed && !splashVisible && !splashRaisedThisTick &&
+                    run_.phase() == run::Phase::Waiting)
+                    Violation("a tick searched without the splash, which it did not fail to show");
+            } else if (event == "start") {
+                refusedClaim = false;
+                run_.StartClicked();
+            } else if (event == "list") {
+                run_.ListWindowsClicked();
+            } else if (event == "close") {
+                run_.CloseClicked();
+            } else if (event == "closeRequest") {
+                run_.CloseRequested();
+            } else if (event == "sessionEnd") {
+                run_.SessionEnding();
+            }
+        } catch (const std::exception&) {
+            // The default display: a box, whose loop delivers what a box does.
+            if (closingLine) Violation("an error after the end line");
+            Box();
+        }
+        context = outer;
+        Check();
+    }
+
+    void DeliverHeld() {
+        while (!held.empty() && !closed) {
+            const std::string event = held.front();
+            held.erase(held.begin());
+            Play(event);
+        }
+    }
+
+    void Box() {
+        if (closingLine) Violation("a box after the end line");
+        world_.Meanwhile(index_, true);
+    }
+
+    // The rules that hold whenever no event of this launcher is in hand.
+    void Check() {
+        if (!context.empty()) return;
+        const run::Phase phase = run_.phase();
+        if (world_.claimHolder == index_) {
+            if (phase == run::Phase::KeptOpen) Violation("the claim held while kept open");
+            else if (phase == run::Phase::Ended) Violation("the claim held after the end");
+            else if (!ownLaunchOpen)
+                Violation("the claim held with no launch of its own awaited");
+        }
+        if (closingLines > 1) Violation("two closing end lines");
+        if (keptOpenLines > 1) Violation("two kept-open end lines");
+        if ((phase == run::Phase::Ended) != (closingLines == 1)) Violation("an end without its one end line");
+        if (timerOn && phase != run::Phase::Waiting) Violation("the timer runs while the run does not wait");
+        if (phase == run::Phase::Waiting && run_.ticks() > run::kLastSearchingTick + 1)
+            Violation("tick 102 while waiting");
+    }
+
+    // When this launcher's last search began (World::clock).
+    long searchStartedAt_ = 0;
+};
+
+class FakeDesktop final : public search::SearchDesktop {
+public:
+    FakeDesktop(World& world, Launcher& launcher, std::vector<size_t> windows)
+        : world_(world), launcher_(launcher), windows_(std::move(windows)) {}
+    std::string TitleNow(size_t i) override { return world_.windows[windows_[i]].present ? "Title" : ""; }
+    void BeginHandOver(size_t) override {}
+    void SendWakeUp() override {
+        for (App& a : world_.apps)
+            if (a.alive) a.woken = true;
+    }
+    void Pause(unsigned) override {
+        ++world_.clock;
+        world_.Meanwhile(launcher_.index_, false);
+    }
+    bool Answered() override { return world_.answered; }
+    void Raise(size_t i) override { lastRaised = world_.windows[windows_[i]].pid; }
+    void Log(const std::string& line) override { launcher_.Log(line); }
+    void ShowSplash() override { launcher_.ShowSplash(); }
+    bool Ending() override { return launcher_.closed; }
+    int lastRaised = 0;
+
+private:
+    World& world_;
+    Launcher& launcher_;
+    std::vector<size_t> windows_;
+};
+
+search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+                                 search::Memory& memory) {
+    NotAfterTheEnd("search");
+    if (context == "tick") searchedThisTick = true;
+    std::vector<size_t> indices;
+    std::vector<search::ListedWindow> listed;
+    for (size_t i = 0; i < world_.windows.size(); ++i) {
+        const DesktopWindow& w = world_.windows[i];
+        if (!w.present) continue;
+        indices.push_back(i);
+        const bool runtime = !javaHome.empty() && world_.HomeOf(w.pid) == javaHome;
+        listed.push_back({w.id, w.className, !search::IsJavaToolkitClass(w.className) || runtime,
+                          watchedPid != 0 && w.pid == watchedPid});
+    }
+    const bool answeredAtStart = world_.answered;
+    searchStartedAt_ = ++world_.clock;
+    FakeDesktop desktop(world_, *this, indices);
+    const search::Outcome outcome = search::Search(listed, verbose, desktop, memory, splashAfterASecond);
+    if (outcome.splashShown) splashVisible = true;
+    if (closingLine) return outcome;
+    // The application's windows of the runtime that were there throughout the search.
+    bool throughout = false, launchedThroughout = false;
+    for (size_t k = 0; k < indices.size(); ++k) {
+        const DesktopWindow& w = world_.windows[indices[k]];
+        if (!w.present || !listed[k].application || world_.HomeOf(w.pid) != javaHome) continue;
+        throughout = true;
+        launchedThroughout = launchedThroughout || listed[k].launched;
+    }
+    // The answer is global and stays: every poll after it answers.
+    if (answeredAtStart && throughout && !outcome.found) Violation("an answered window of the runtime not handed over");
+    if (outcome.found && launchedThroughout && desktop.lastRaised != watchedPid)
+        Violation("another program's window raised after the launched application's");
+    if (outcome.found) {
+        ownLaunchOpen = false;
+        ++g_reached.handOvers;
+    }
+    return outcome;
+}
+
+run::LaunchOutcome Launcher::Launch(const std::string& program, const std::string&, const std::string&) {
+    NotAfterTheEnd("Launch");
+    if (world_.claimHolder != index_) Violation("a launch without the claim");
+    if (log.size() < 1 || log.back().rfind("ExecuteFile " + program, 0) != 0)
+        Violation("a launch that does not follow its ExecuteFile line");
+    const bool retry = context == "tick";
+    if (context != "show" && context != "start" && !retry) Violation("a launch from " + context);
+    if (retry && (log.size() < 2 || log[log.size() - 2] != "Application Starting: the other launcher has let go"))
+        Violation("a tick launched without being refused the claim first");
+    if (retry && !refusedClaim) Violation("a retry without a refused start");
+    if (retry && ownLaunchOpen) Violation("a retry while its own launch is awaited");
+    // A second application while an answered one of the runtime runs, its window
+    // listed before this launcher's last search began.
+    if (context != "start")
+        for (const DesktopWindow& w : world_.windows) {
+            const App* app = world_.AppOf(w.pid);
+            if (w.present && app && app->alive && app->answered && app->home + texts::kJavaw == program &&
+                w.appearedAt < searchStartedAt_)
+                Violation("a second application launched while an answered one runs");
+        }
+    if (world_.launch == LaunchMode::Raises) throw std::runtime_error("The system cannot find the file specified");
+    if (world_.launch == LaunchMode::Refused) return {false, "Application Not Started: refused (2)"};
+    ++g_reached.launches;
+    if (run_.phase() == run::Phase::KeptOpen) ++g_reached.keptOpenLaunches;
+    App app;
+    app.pid = world_.nextPid++;
+    app.home = program.substr(0, program.size() - std::string(texts::kJavaw).size());
+    world_.apps.push_back(app);
+    watchedPid = app.pid;
+    ownLaunchOpen = run_.phase() != run::Phase::KeptOpen;
+    refusedClaim = false;
+    return {true, ""};
+}
+
+void World::Happen() {
+    switch (Pick(12)) {
+    case 0: key = static_cast<KeyMode>(Pick(5)); break;
+    case 1: launch = static_cast<LaunchMode>(Pick(10) < 7 ? 0 : 1 + Pick(2)); break;
+    case 2: artefactsRaise = Chance(20); splashFails = Chance(15); break;
+    case 3: marker = !marker; break;
+    case 4: claimHolder = claimHolder == -1 ? 99 : claimHolder == 99 ? -1 : claimHolder; break;
+    case 5: case 6: { // an application shows a window
+        std::vector<int> alive;
+        for (const App& a : apps)
+            if (a.alive) alive.push_back(a.pid);
+        if (!alive.empty()) AddWindow(alive[Pick(static_cast<int>(alive.size()))]);
+        break;
+    }
+    case 7: case 8: // a woken application answers
+        for (App& a : apps)
+            if (a.alive && a.woken && !a.answered && Chance(60)) {
+                a.answered = answered = true;
+                break;
+            }
+        break;
+    case 9: { // an application ends, its windows with it
+        for (App& a : apps)
+            if (a.alive && Chance(50)) {
+                static const std::uint32_t kCodes[] = {0, 1, 0xC0000005u, 259};
+                a.alive = false;
+                a.exitCode = kCodes[Pick(4)];
+                for (DesktopWindow& w : windows)
+                    if (w.pid == a.pid) w.present = false;
+                break;
+            }
+        break;
+    }
+    case 10: AddWindow(kOtherProgram); break;
+    case 11:
+        for (DesktopWindow& w : windows)
+            if (w.present && Chance(30)) {
+                w.present = false;
+                break;
+            }
+        break;
+    }
+}
+
+void World::Meanwhile(int inside, bool box) {
+    if (depth > 1 || !Chance(box ? 70 : 25)) return;
+    ++depth;
+    Launcher& self = *launchers[inside];
+    const int n = 1 + Pick(2);
+    for (int i = 0; i < n; ++i) {
+        const int what = Pick(10);
+        Launcher* other = launchers[1 - inside];
+        if (what < 4) {
+            Happen();
+        } else if (what < 6 && other && other->shown && depth == 1) {
+            static const char* const kOther[] = {"tick", "tick", "start", "closeRequest"};
+            other->Play(kOther[Pick(4)]);
+            other->DeliverHeld();
+        } else if (box) {
+            // A box's loop runs ticks (while the timer runs), close requests and the session's end.
+            static const char* const kInBox[] = {"tick", "tick", "closeRequest", "sessionEnd"};
+            self.Play(kInBox[Pick(4)]);
+        } else if (what == 9) {
+            self.Play("sessionEnd"); // not held: the system sends it
+        } else {
+            static const char* const kHeld[] = {"tick", "start", "list", "close", "closeRequest"};
+            self.held.push_back(kHeld[Pick(5)]);
+        }
+    }
+    --depth;
+}
+
+// One sequence: the first launcher's show, then the events given; the world's
+// randomness comes from the seed.
+std::vector<std::string> Replay(const std::vector<std::string>& events, unsigned seed, bool whole = false) {
+    World world(seed);
+    Launcher a(world, 0), b(world, 1);
+    world.launchers[0] = &a;
+    world.launchers[1] = &b;
+    auto play = [&](Launcher& l, const std::string& e) {
+        l.Play(e);
+        l.DeliverHeld();
+    };
+    play(a, "show");
+    for (const std::string& e : events) {
+        if (e == "tick20")
+            for (int i = 0; i < 20; ++i) play(a, "tick");
+        else if (e.rfind("B.", 0) == 0) play(b, e.substr(2));
+        else if (e == "world") world.Happen();
+        else play(a, e);
+        a.Check();
+        b.Check();
+        if (!whole && (!a.violations.empty() || !b.violations.empty())) break;
+    }
+    std::vector<std::string> found = a.violations;
+    for (const std::string& v : b.violations) found.push_back("second launcher: " + v);
+    return found;
+}
+
+std::vector<std::string> RandomEvents(std::mt19937& rng) {
+    // tick20: twenty ticks in a row, so that sequences reach the 101st tick.
+    static const char* const kEvents[] = {"tick", "tick", "tick", "tick20", "tick20", "world", "world", "world",
+                                          "world", "start", "list", "close", "closeRequest", "sessionEnd",
+                                          "B.show", "B.tick", "B.tick", "B.start"};
+    const int count = std::uniform_int_distribution<int>(1, kMaxEvents)(rng);
+    std::vector<std::string> events;
+    for (int i = 0; i < count; ++i) {
+        const int k = std::uniform_int_distribution<int>(0, sizeof kEvents / sizeof kEvents[0] - 1)(rng);
+        // The ending events are rarer, so that sequences live long enough to meet.
+        if ((k >= 11 && k <= 13) && std::uniform_int_distribution<int>(0, 5)(rng) != 0) {
+            events.push_back("tick");
+            continue;
+        }
+        events.push_back(kEvents[k]);
+    }
+    return events;
+}
+
+// The kind of a broken rule: its text without the line it names.
+std::string KindOf(const std::string& violation) {
+    const size_t quote = violation.find('"');
+    return quote == std::string::npos ? violation : violation.substr(0, quote) + "...";
+}
+
+bool Breaks(const std::vector<std::string>& events, unsigned seed, const std::string& kind) {
+    if (kind.empty()) return !Replay(events, seed).empty();
+    for (const std::string& v : Replay(events, seed, true))
+        if (KindOf(v) == kind) return true;
+    return false;
+}
+
+// The shortest sequence that still breaks a rule (of the kind given), one event removed at a time.
+std::vector<std::string> Shrink(std::vector<std::string> events, unsigned seed, const std::string& kind = "") {
+    for (bool shorter = true; shorter;) {
+        shorter = false;
+        for (size_t i = 0; i < events.size(); ++i) {
+            std::vector<std::string> fewer = events;
+            fewer.erase(fewer.begin() + static_cast<long>(i));
+            if (Breaks(fewer, seed, kind)) {
+                events = fewer;
+                shorter = true;
+                break;
+            }
+        }
+    }
+    return events;
+}
+
+unsigned FirstSeed() {
+    const char* given = std::getenv("TESMIRO_RUN_SEED");
+    return given ? static_cast<unsigned>(std::strtoul(given, nullptr, 0)) : 20261216u;
+}
+
+TEST(RunInvariants, HoldOverRandomSequencesOfEvents) {
+    const unsigned first = FirstSeed();
+    // TESMIRO_RUN_SURVEY: play every sequence and tell, for each rule broken, the
+    // first sequence that broke it and how many did.
+    const bool survey = std::getenv("TESMIRO_RUN_SURVEY") != nullptr;
+    struct Broken {
+        std::string kind;
+        int firstSequence, count;
+        std::string road;
+    };
+    std::vector<Broken> survey_;
+    std::mt19937 sequences(first);
+    for (int n = 0; n < kSequences; ++n) {
+        const unsigned seed = sequences();
+        const std::vector<std::string> events = RandomEvents(sequences);
+        if (survey) {
+            std::vector<std::string> kinds;
+            for (const std::string& v : Replay(events, seed, true))
+                if (std::find(kinds.begin(), kinds.end(), KindOf(v)) == kinds.end()) kinds.push_back(KindOf(v));
+            for (const std::string& kind : kinds) {
+                auto known =
+                    std::find_if(survey_.begin(), survey_.end(), [&](const Broken& b) { return b.kind == kind; });
+                if (known != survey_.end()) ++known->count;
+                else survey_.push_back({kind, n + 1, 1, "show " + Describe(Shrink(events, seed, kind))});
+            }
+            continue;
+        }
+        const std::vector<std::string> broken = Replay(events, seed);
+        if (broken.empty()) continue;
+        const std::vector<std::string> shortest = Shrink(events, seed);
+        ADD_FAILURE() << "sequence " << n + 1 << " of seed " << first << " (world seed " << seed
+                      << ") breaks: " << Replay(shortest, seed).front() << "\n  road: show " << Describe(shortest)
+                      << "\n  replay: TESMIRO_RUN_SEED=" << first;
+        return;
+    }
+    if (survey)
+        std::printf("reached: %ld launches, %ld retries after a refused claim, %ld hand-overs, %ld kept open, "
+                    "%ld application-ended boxes, %ld launches while kept open, %ld ends inside a pause or box, "
+                    "%ld ends at tick 101\n",
+                    g_reached.launches, g_reached.retries, g_reached.handOvers, g_reached.keptOpen,
+                    g_reached.appEndedBoxes, g_reached.keptOpenLaunches, g_reached.endsInAPause, g_reached.ticks101);
+    for (const Broken& b : survey_)
+        ADD_FAILURE() << b.kind << ": first at sequence " << b.firstSequence << ", " << b.count << " of " << kSequences
+                      << "\n  road: " << b.road;
+}
+
+} // namespace
