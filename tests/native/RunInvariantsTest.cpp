@@ -110,6 +110,14 @@ std::string Describe(const std::vector<std::string>& events) {
     return out;
 }
 
+// A shrunk sequence as a row of the road table (LauncherRunTest.cpp): its events,
+// with the world's seed for the random answers the row's script must then give.
+std::string AsRoadRow(const std::string& broken, const std::vector<std::string>& events, unsigned worldSeed) {
+    std::string row = "{\"" + broken + "\", nullptr /* world seed " + std::to_string(worldSeed) + " */, {\"show\"";
+    for (const std::string& e : events) row += ", \"" + e + "\"";
+    return row + "}, {/* calls */}, Phase::/* ... */},";
+}
+
 // One launcher process: its run and the system side it sees.
 class Launcher final : public run::LauncherSystem {
 public:
@@ -601,15 +609,16 @@ TEST(RunInvariants, HoldOverRandomSequencesOfEvents) {
                 auto known =
                     std::find_if(survey_.begin(), survey_.end(), [&](const Broken& b) { return b.kind == kind; });
                 if (known != survey_.end()) ++known->count;
-                else survey_.push_back({kind, n + 1, 1, "show " + Describe(Shrink(events, seed, kind))});
+                else survey_.push_back({kind, n + 1, 1, AsRoadRow(kind, Shrink(events, seed, kind), seed)});
             }
             continue;
         }
         const std::vector<std::string> broken = Replay(events, seed);
         if (broken.empty()) continue;
         const std::vector<std::string> shortest = Shrink(events, seed);
-        ADD_FAILURE() << "sequence " << n + 1 << " of seed " << first << " (world seed " << seed
-                      << ") breaks: " << Replay(shortest, seed).front() << "\n  road: show " << Describe(shortest)
+        const std::string what = Replay(shortest, seed).front();
+        ADD_FAILURE() << "sequence " << n + 1 << " of seed " << first << " breaks: " << what
+                      << "\n  shortest: show " << Describe(shortest) << "\n  as a road: " << AsRoadRow(what, shortest, seed)
                       << "\n  replay: TESMIRO_RUN_SEED=" << first;
         return;
     }
@@ -621,7 +630,7 @@ TEST(RunInvariants, HoldOverRandomSequencesOfEvents) {
                     g_reached.appEndedBoxes, g_reached.keptOpenLaunches, g_reached.endsInAPause, g_reached.ticks101);
     for (const Broken& b : survey_)
         ADD_FAILURE() << b.kind << ": first at sequence " << b.firstSequence << ", " << b.count << " of " << kSequences
-                      << "\n  road: " << b.road;
+                      << "\n  as a road: " << b.road;
 }
 
 } // namespace
