@@ -2,7 +2,8 @@
 // more messages, a window the system destroys leaves the form without a handle, and
 // the font lasts as long as the controls that draw with it. What a hold keeps it
 // delivers afterwards, in order, ticks as one, never inside an open box, and not
-// at all once the form has begun to close.
+// at all once the form has begun to close. A form closed by its own show handler
+// never appears.
 #include "Application.h"
 #include "Form.h"
 #include "UdpEndpoint.h"
@@ -274,6 +275,33 @@ TEST(FormHold, AClosingFormDropsWhatWasKeptAndKeepsNothingMore) {
     }
     f.Pump();
     EXPECT_TRUE(f.record.empty());
+}
+
+// A show handler may close its form: a close request during the first start's box does.
+class ClosingInShow : public PlainForm {
+public:
+    explicit ClosingInShow(bool closes) : closes_(closes) {}
+
+protected:
+    void DoShow() override {
+        if (closes_) Close();
+    }
+
+private:
+    bool closes_;
+};
+
+TEST(FormShow, AFormClosedByItsShowHandlerStaysHidden) {
+    struct Case {
+        const char* name;
+        bool closes;
+    };
+    for (const Case& c : {Case{"shown", false}, Case{"closed by its show handler", true}}) {
+        SCOPED_TRACE(c.name);
+        ClosingInShow form(c.closes);
+        form.Show();
+        EXPECT_EQ(!c.closes, IsWindowVisible(form.Handle()) != FALSE);
+    }
 }
 
 } // namespace
