@@ -82,6 +82,8 @@ TEST_P(ApplicationEnds, WhileItStartsIsToldInOneBoxAndTheLauncherEnds) {
 INSTANTIATE_TEST_SUITE_P(
     ExitCodes, ApplicationEnds,
     ::testing::Values(EndCase{"One", 1, "Application Not Started: the application ended with exit code 1"},
+                      // The code that STILL_ACTIVE also means: the process's end is known from its handle.
+                      EndCase{"StillActive", 259, "Application Not Started: the application ended with exit code 259"},
                       EndCase{"Crash", -1073741819,
                               "Application Not Started: the application ended with exit code 0xC0000005"},
                       EndCase{"ZeroKeepsWaiting", 0, nullptr}),
