@@ -1,14 +1,9 @@
 #include "LaunchClaim.h"
 
-namespace {
-// Session-local: each user session starts its own application.
-constexpr const char* kClaimName = "Local\\Tesmiro.ApplicationStart";
-} // namespace
-
 bool LaunchClaim::Take() {
     if (held_) return true;
     if (!mutex_) {
-        mutex_.reset(CreateMutexA(nullptr, FALSE, kClaimName));
+        mutex_.reset(CreateMutexA(nullptr, FALSE, kName));
         if (!mutex_) return GetLastError() != ERROR_ACCESS_DENIED; // see the header
     }
     // The system lets go of a process's mutex when it ends, however it ends: a

@@ -19,6 +19,9 @@ public:
     // Lets go of a claim this process holds; nothing when it holds none.
     void Release();
 
+    // Session-local: each user session starts its own application.
+    static constexpr const char* kName = "Local\\Tesmiro.ApplicationStart";
+
 private:
     win::Handle mutex_;
     bool held_ = false;

@@ -95,6 +95,8 @@ void TForm::Show() {
         // After an error in the show handler the window comes up as designed.
         if (failed) state_ = TWindowState::wsNormal;
     }
+    // Closed meanwhile (a close request during the first start's box): the run has ended.
+    if (closing_) return;
     ShowWindow(hwnd_.get(), state_ == TWindowState::wsMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
     UpdateWindow(hwnd_.get());
 }

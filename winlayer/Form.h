@@ -39,7 +39,7 @@ public:
 
     // Runs the show handler on the first show, then makes the window visible in
     // its window state; an error in the handler is shown, and the window then
-    // appears in its normal state.
+    // appears in its normal state. A form closed meanwhile, or before, stays hidden.
     // Failures of Show, Close and SetWindowState: none; the system's show and
     // destroy calls report no failure a caller could act on.
     void Show();

@@ -1,6 +1,6 @@
 // When the application does not come up: the user is told at once, the claim is
 // let go so that the next start launches, late input cannot undo the wait, and
-// no box of the launcher lies under its splash.
+// no box of the launcher lies under its splash or leaves the launcher window disabled.
 #include "Fixture.h"
 #include "WindowHost.h"
 
@@ -82,6 +82,8 @@ TEST_P(ApplicationEnds, WhileItStartsIsToldInOneBoxAndTheLauncherEnds) {
 INSTANTIATE_TEST_SUITE_P(
     ExitCodes, ApplicationEnds,
     ::testing::Values(EndCase{"One", 1, "Application Not Started: the application ended with exit code 1"},
+                      // The code that STILL_ACTIVE also means: the process's end is known from its handle.
+                      EndCase{"StillActive", 259, "Application Not Started: the application ended with exit code 259"},
                       EndCase{"Crash", -1073741819,
                               "Application Not Started: the application ended with exit code 0xC0000005"},
                       EndCase{"ZeroKeepsWaiting", 0, nullptr}),
@@ -209,7 +211,7 @@ struct BoxCase {
 class BoxesAboveTheSplash : public FailedStart, public ::testing::WithParamInterface<BoxCase> {};
 
 // EnumWindows lists top-level windows from the top: the box comes before the splash.
-TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplash) {
+TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplashAndLeavesTheWindowEnabled) {
     const BoxCase& c = GetParam();
     const std::string name = c.name;
     if (name == "KeepOpenWarning") WriteFileBytes(work_ + "\\abc.txt", "");
@@ -239,7 +241,11 @@ TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplash) {
     };
     EXPECT_LT(at(box.hwnd), at(splash)) << "the box lies under the splash";
     EXPECT_TRUE(IsWindowVisible(splash)) << "the splash stays for these boxes";
+    EXPECT_FALSE(IsWindowEnabled(launcher->form())) << "the launcher window takes no input under the box";
     driver::Dismiss(box);
+    // A click sent as BM_CLICK reaches a disabled window too: only this shows it.
+    EXPECT_TRUE(driver::WaitUntil([&] { return IsWindowEnabled(launcher->form()) != FALSE; }, 5000))
+        << "the launcher window stays disabled after the box";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,9 @@
 // more messages, a window the system destroys leaves the form without a handle, and
 // the font lasts as long as the controls that draw with it. What a hold keeps it
 // delivers afterwards, in order, ticks as one, never inside an open box, and not
-// at all once the form has begun to close.
+// at all once the form has begun to close. A form closed by its own show handler
+// never appears.
+#include "Application.h"
 #include "Form.h"
 #include "UdpEndpoint.h"
 #include "Timer.h"
@@ -191,6 +193,77 @@ TEST(FormHold, WhatWasKeptWaitsForAnOpenBoxToClose) {
         << "the kept tick ran inside the box's loop, or input the box's loop dispatches itself did not";
 }
 
+// The application's main form, as the launcher window is: its kept input must wait
+// for the application's own boxes, which no test of the form alone opens.
+struct MainFormWithRecord : PlainForm {
+    win::TTimer timer{*this, 1, 600000};
+    std::vector<std::string> record;
+    MainFormWithRecord() {
+        OnClick(7, [this] { record.push_back("click"); });
+        timer.OnTimer = [this] { record.push_back("tick"); };
+        timer.SetEnabled(true);
+    }
+};
+
+// Made once: it belongs to the application until the process ends.
+MainFormWithRecord& ApplicationMainForm() {
+    static MainFormWithRecord* form = win::Application().CreateForm<MainFormWithRecord>();
+    return *form;
+}
+
+// Another thread plays the user: it finds the box, has the box's loop run the
+// form's handler for a message posted behind the kept input, then answers the box.
+struct BoxAnswerer {
+    const char* caption;
+    HWND form;
+    UINT marker;
+    HANDLE markerRan;
+    bool found = false;
+
+    static DWORD WINAPI Run(void* self) {
+        auto& a = *static_cast<BoxAnswerer*>(self);
+        HWND box = nullptr;
+        for (int i = 0; i < 2000 && !(box = FindWindowA("#32770", a.caption)); ++i) Sleep(10);
+        if (!box) return 0;
+        a.found = true;
+        PostMessageA(a.form, a.marker, 0, 0);
+        WaitForSingleObject(a.markerRan, 10000);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
+};
+
+TEST(FormHold, WhatWasKeptWaitsForTheApplicationsBoxToClose) {
+    constexpr UINT kMarker = WM_APP + 60;
+    constexpr const char* kCaption = "Tesmiro kept input test";
+    MainFormWithRecord& form = ApplicationMainForm();
+    ASSERT_EQ(&form, win::Application().MainForm());
+    form.record.clear();
+    win::Handle markerRan(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(markerRan);
+    form.OnMessage(kMarker, [&](WPARAM, LPARAM) {
+        form.record.push_back("inside the box");
+        SetEvent(markerRan.get());
+    });
+    {
+        win::TForm::HandlerHold hold(form);
+        SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), 0);
+        SendMessageA(form.Handle(), WM_TIMER, 1, 0);
+    }
+    // The hold's end has posted the deliveries: the box's loop retrieves them first.
+    BoxAnswerer answerer{kCaption, form.Handle(), kMarker, markerRan.get()};
+    win::Handle thread(CreateThread(nullptr, 0, BoxAnswerer::Run, &answerer, 0, nullptr));
+    ASSERT_TRUE(thread);
+    win::Application().ShowBox("kept input waits", kCaption, MB_ICONINFORMATION);
+    form.record.push_back("box closed");
+    WaitForSingleObject(thread.get(), INFINITE);
+    PumpUntil([&] { return form.record.size() >= 4; });
+    form.RemoveMessageHandler(kMarker);
+    ASSERT_TRUE(answerer.found) << "no box";
+    EXPECT_EQ((std::vector<std::string>{"inside the box", "box closed", "click", "tick"}), form.record)
+        << "the kept click or tick ran inside the box's loop";
+}
+
 TEST(FormHold, AClosingFormDropsWhatWasKeptAndKeepsNothingMore) {
     RecordingForm f;
     {
@@ -202,6 +275,33 @@ TEST(FormHold, AClosingFormDropsWhatWasKeptAndKeepsNothingMore) {
     }
     f.Pump();
     EXPECT_TRUE(f.record.empty());
+}
+
+// A show handler may close its form: a close request during the first start's box does.
+class ClosingInShow : public PlainForm {
+public:
+    explicit ClosingInShow(bool closes) : closes_(closes) {}
+
+protected:
+    void DoShow() override {
+        if (closes_) Close();
+    }
+
+private:
+    bool closes_;
+};
+
+TEST(FormShow, AFormClosedByItsShowHandlerStaysHidden) {
+    struct Case {
+        const char* name;
+        bool closes;
+    };
+    for (const Case& c : {Case{"shown", false}, Case{"closed by its show handler", true}}) {
+        SCOPED_TRACE(c.name);
+        ClosingInShow form(c.closes);
+        form.Show();
+        EXPECT_EQ(!c.closes, IsWindowVisible(form.Handle()) != FALSE);
+    }
 }
 
 } // namespace
