@@ -170,7 +170,7 @@ TEST_F(Search, TheSplashClassGetsTheFullWaitAfterAnUnansweredWindow) {
     ASSERT_TRUE(driver::WaitUntil(
         [&] {
             log = launcher_->Log();
-            return Count(log, std::string("Window : \"") + kAppSplashClass + "\"") == 1;
+            return Count(log, std::string("Window : \"") + kAppSplashClass + "\"") == 2;
         },
         20000, 100));
     ASSERT_EQ(1, Count(log, "No Answer : ")) << ::testing::PrintToString(log);
@@ -180,7 +180,10 @@ TEST_F(Search, TheSplashClassGetsTheFullWaitAfterAnUnansweredWindow) {
     const std::string first = noAnswer->find("Splash One") != std::string::npos ? "Splash One" : "Splash Two";
     const std::string second = first == "Splash One" ? "Splash Two" : "Splash One";
     EXPECT_EQ(std::string("No Answer : \"") + kAppSplashClass + "\" \"" + first + "\"", *noAnswer);
-    EXPECT_LT(IndexOf(log, *noAnswer), IndexOf(log, std::string("Window : \"") + kAppSplashClass + "\" \"" + second + "\""));
+    const size_t secondHandedOver = IndexOf(log, std::string("Window : \"") + kAppSplashClass + "\" \"" + second + "\"");
+    EXPECT_LT(IndexOf(log, *noAnswer), secondHandedOver);
+    // The answer names no window: the one polled before it is handed over too, after it.
+    EXPECT_LT(secondHandedOver, IndexOf(log, std::string("Window : \"") + kAppSplashClass + "\" \"" + first + "\""));
 }
 
 // A minimised window comes back as it was before: restored, not shown normal, so
