@@ -1,6 +1,7 @@
 #include "Shortcut.h"
 
 #include "AnsiText.h"
+#include "Application.h"
 #include "Errors.h"
 #include "Handles.h"
 #include "ModuleFileName.h"
@@ -18,6 +19,7 @@ std::string ShortcutNotSavedLine(const std::string& linkName, const std::string&
 }
 
 std::vector<std::string> SaveShortcut(const Shortcut& s) {
+    win::Application().UseCom();
     win::ComPtr<IUnknown> object;
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                   object.putVoid());

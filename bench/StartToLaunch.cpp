@@ -1,6 +1,8 @@
 // From process start to the start of the application it launches: the launcher
 // against a program that only reads the runtime key and calls ShellExecuteA, and
-// against one that makes the launcher's system calls without its logic.
+// against one that makes the launcher's system calls, in the order of the
+// launcher's first design, without its logic; and the launcher's splash on the
+// screen against its own launch.
 #include "BenchSupport.h"
 #include "Measures.h"
 
@@ -21,6 +23,37 @@ double TimeOneStart(const std::string& exe, const std::string& work) {
     const double elapsed = NowMicroseconds() - begin;
     program.End();
     return elapsed / 1000.0;
+}
+
+// The launcher's splash ("TAboutBox") on the screen, of this process.
+bool SplashShown(DWORD pid) {
+    for (HWND w = FindWindowA("TAboutBox", nullptr); w; w = FindWindowExA(nullptr, w, "TAboutBox", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w)) return true;
+    }
+    return false;
+}
+
+struct LauncherStart {
+    double launchMs, splashMs;
+};
+// One start of the launcher, timed to the application's start and to its splash
+// on the screen; the splash is looked for every millisecond.
+LauncherStart TimeLauncherStart(const std::string& exe, const std::string& work) {
+    win::Handle started(CreateEventA(nullptr, FALSE, FALSE, "TesmiroStandIn.Started"));
+    if (!started) Fail("CreateEvent");
+    const double begin = NowMicroseconds();
+    JobProcess program(exe, "", work);
+    const DWORD pid = GetProcessId(program.process());
+    double launch = -1, splash = -1;
+    while (launch < 0 || splash < 0) {
+        if (NowMicroseconds() - begin > 30e6) Fail("no application start or no splash from " + exe);
+        if (launch < 0 && WaitForSingleObject(started.get(), 1) == WAIT_OBJECT_0) launch = NowMicroseconds() - begin;
+        if (splash < 0 && SplashShown(pid)) splash = NowMicroseconds() - begin;
+    }
+    program.End();
+    return {launch / 1000.0, splash / 1000.0};
 }
 // What four shell-link saves cost here (the launcher makes two links, each saved
 // twice); Wine runs its menu builder after every save and waits for it.
@@ -51,20 +84,26 @@ void MeasureStartToLaunch(const std::string& distFolder, int runs) {
     const std::string launcher = std::string(kRoot) + "\\dist\\tesmiro-setup.exe";
     const std::string minimal = std::string(kRoot) + "\\dist\\minimal-launcher.exe";
     const std::string sameWork = std::string(kRoot) + "\\dist\\same-work-launcher.exe";
-    std::vector<double> ours, baseline, same, sameRatios, minimalRatios;
+    std::vector<double> ours, baseline, same, sameRatios, minimalRatios, splashRatios, splashes;
     // The first start of each warms the file cache. Then each round times the
     // launcher and its two yardsticks back to back, the launcher first in one round
     // and last in the next: a ratio per round, so that the machine's drift over the
     // run cancels out, and no program always follows the same one.
     TimeOneStart(minimal, FreshWorkFolder("minimal"));
     TimeOneStart(sameWork, FreshWorkFolder("same"));
-    TimeOneStart(launcher, FreshWorkFolder("launcher"));
+    TimeLauncherStart(launcher, FreshWorkFolder("launcher"));
+    auto timeLauncher = [&] {
+        const LauncherStart start = TimeLauncherStart(launcher, FreshWorkFolder("launcher"));
+        ours.push_back(start.launchMs);
+        splashes.push_back(start.splashMs);
+        splashRatios.push_back(start.splashMs / start.launchMs);
+    };
     for (int i = 0; i < runs; ++i) {
         const bool launcherFirst = i % 2 == 0;
-        if (launcherFirst) ours.push_back(TimeOneStart(launcher, FreshWorkFolder("launcher")));
+        if (launcherFirst) timeLauncher();
         same.push_back(TimeOneStart(sameWork, FreshWorkFolder("same")));
         baseline.push_back(TimeOneStart(minimal, FreshWorkFolder("minimal")));
-        if (!launcherFirst) ours.push_back(TimeOneStart(launcher, FreshWorkFolder("launcher")));
+        if (!launcherFirst) timeLauncher();
         sameRatios.push_back(ours.back() / same.back());
         minimalRatios.push_back(ours.back() / baseline.back());
     }
@@ -78,6 +117,10 @@ void MeasureStartToLaunch(const std::string& distFolder, int runs) {
     Report("start.same_work_ratio", Median(sameRatios));
     Report("start.same_work_ratio_q1", Quartile(sameRatios, 1));
     Report("start.same_work_ratio_q3", Quartile(sameRatios, 3));
+    Report("start.splash_ms", Median(splashes));
+    Report("start.splash_ratio", Median(splashRatios));
+    Report("start.splash_ratio_q1", Quartile(splashRatios, 1));
+    Report("start.splash_ratio_q3", Quartile(splashRatios, 3));
     Report("start.four_link_saves_ms", TimeFourLinkSaves(FreshWorkFolder("links")));
 }
 

@@ -68,7 +68,15 @@ VS_FIXEDFILEINFO OwnVersion() {
 
 std::string Utf8Line(const std::string& ansiText) { return win::Utf8FromAnsi(ansiText + "\r\n"); }
 
-DiagnosisFile::DiagnosisFile() : sinceCreation_(MillisecondsSinceCreation()), opened_(GetTickCount64()) {
+DiagnosisFile::DiagnosisFile() : sinceCreation_(MillisecondsSinceCreation()), created_(GetTickCount64()) {}
+
+DiagnosisFile::~DiagnosisFile() { Open(); }
+
+void DiagnosisFile::Open() {
+    if (opened_) return;
+    opened_ = true;
+    const std::vector<std::string> waiting = std::move(waiting_);
+    waiting_.clear();
     // Wide all the way: a user name outside the ANSI code page still has a file.
     wchar_t folder[kPathRoom];
     PWSTR known = nullptr;
@@ -117,15 +125,17 @@ DiagnosisFile::DiagnosisFile() : sinceCreation_(MillisecondsSinceCreation()), op
     std::string current = win::CurrentFolder();
     if (current.size() > 3) current.pop_back();
     Write(header + current);
+    for (const std::string& line : waiting) Write(line);
 }
 
 void DiagnosisFile::Line(const std::string& ansiText) {
-    if (!file_) return;
+    if (opened_ && !file_) return;
     char prefix[48];
     // The process id tells apart the lines of launchers started together.
-    wsprintfA(prefix, "+%lu [%lu] ", static_cast<unsigned long>(sinceCreation_ + (GetTickCount64() - opened_)),
+    wsprintfA(prefix, "+%lu [%lu] ", static_cast<unsigned long>(sinceCreation_ + (GetTickCount64() - created_)),
               GetCurrentProcessId());
-    Write(prefix + ansiText);
+    if (opened_) Write(prefix + ansiText);
+    else waiting_.push_back(prefix + ansiText);
 }
 
 void DiagnosisFile::Write(const std::string& ansiText) {

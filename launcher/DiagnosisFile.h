@@ -5,23 +5,34 @@
 // never changes the run: a file that cannot be made or written is left out.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Handles.h"
 
 class DiagnosisFile {
 public:
-    // Opens (and, over 1 MB, first rotates) the file and writes the header.
+    // Lines wait in memory until Open: the launch does not wait for the file.
     DiagnosisFile();
+    // Writes what waits.
+    ~DiagnosisFile();
+    DiagnosisFile(const DiagnosisFile&) = delete;
+    DiagnosisFile& operator=(const DiagnosisFile&) = delete;
+    // Opens (and, over 1 MB, first rotates) the file, writes the header and the
+    // lines that waited; from then on each line is written as it comes. Once only.
+    void Open();
     // One log line, after "+<ms> [<process id>] ": the milliseconds since the process
-    // was created, on the monotonic clock (a clock set back changes nothing).
+    // was created, on the monotonic clock (a clock set back changes nothing), taken
+    // when the line comes, not when it is written.
     void Line(const std::string& ansiText);
 
 private:
     void Write(const std::string& ansiText);
 
     win::FileHandle file_;
+    bool opened_ = false;
+    std::vector<std::string> waiting_;
     ULONGLONG sinceCreation_;
-    ULONGLONG opened_;
+    ULONGLONG created_;
 };
 
 // A line as the file holds it: the ANSI text in UTF-8, ended with CR LF.

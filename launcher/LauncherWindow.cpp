@@ -39,16 +39,23 @@ LauncherWindow::LauncherWindow() {
     waitTimer_->OnTimer = [this] { run_.Tick(); };
 
     wakeUpEndpoint_ = std::make_unique<win::UdpEndpoint>(*this, kUdpNotify);
-    wakeUpEndpoint_->RemoteHost = endpoint::kHost;
-    wakeUpEndpoint_->RemotePort = endpoint::kApplicationPort;
-    wakeUpEndpoint_->SetLocalPort(endpoint::kLauncherPort);
+    // Its socket (and Winsock) comes with the first wake-up: a launch sends none.
     // Whatever arrives at the launcher's own port is dropped.
     wakeUpEndpoint_->OnDataReceived = [](win::UdpEndpoint*, int, const std::string&, int) {};
 }
 
 LauncherWindow::~LauncherWindow() = default;
 
-void LauncherWindow::DoShow() { run_.Shown(); }
+void LauncherWindow::DoShow() {
+    try {
+        run_.Shown();
+    } catch (...) {
+        diagnosis_.Open();
+        throw;
+    }
+    // Opened with the launch, or now when the start launched nothing.
+    diagnosis_.Open();
+}
 void LauncherWindow::CloseRequest() { run_.CloseRequested(); }
 void LauncherWindow::SessionEnding() { run_.SessionEnding(); }
 
@@ -68,7 +75,10 @@ std::string LauncherWindow::LauncherDirectory() { return ::LauncherDirectory(); 
 bool LauncherWindow::MarkerFileExists() { return ::MarkerFileExists(); }
 void LauncherWindow::ClearLog() { log_->Clear(); }
 void LauncherWindow::Log(const std::string& line) { log_->Add(line); }
-void LauncherWindow::EndLine(const std::string& line) { diagnosis_.Line(line); }
+void LauncherWindow::EndLine(const std::string& line) {
+    diagnosis_.Line(line);
+    diagnosis_.Open();
+}
 void LauncherWindow::RestoreWindow() { SetWindowState(win::TWindowState::wsNormal); }
 void LauncherWindow::MinimiseWindow() { SetWindowState(win::TWindowState::wsMinimized); }
 void LauncherWindow::ShowMessage(const std::string& text) { win::ShowMessage(text); }

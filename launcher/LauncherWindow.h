@@ -21,8 +21,8 @@ class SplashWindow;
 
 class LauncherWindow : public win::TForm, private run::LauncherSystem, private SearchHooks {
 public:
-    // Failures: raises when the window, its picture, its timer or its endpoint
-    // cannot be made; the entry shows it and the program ends.
+    // Failures: raises when the window, its picture or its timer cannot be made;
+    // the entry shows it and the program ends.
     LauncherWindow();
     ~LauncherWindow() override;
 
@@ -42,8 +42,9 @@ private:
 
     // The run's system side.
     // Failures: OpenRuntimeKey's key raises ERegistryException for a value of
-    // another type; WriteArtefacts logs what it could not write and goes on (the
-    // launch is what the user came for); Launch returns the shell's refusal as text.
+    // another type; WriteArtefacts logs what it could not write or make and goes
+    // on (the application is launched already), and raises for a desktop value of
+    // another type; Launch returns the shell's refusal as text.
     std::unique_ptr<run::RuntimeKey> OpenRuntimeKey() override;
     std::string LauncherDirectory() override;
     bool MarkerFileExists() override;
@@ -68,6 +69,7 @@ private:
     run::LaunchOutcome Launch(const std::string& program, const std::string& params,
                               const std::string& folder) override;
     bool LaunchedProcessEnded(std::uint32_t& exitCode) override;
+    void NotSaved(const char* link, const std::exception& e);
 
     // Declared first: it records from the first log line to the last.
     DiagnosisFile diagnosis_;

@@ -36,12 +36,25 @@ std::unique_ptr<run::RuntimeKey> LauncherWindow::OpenRuntimeKey() {
 bool LauncherWindow::TakeClaim() { return launchClaim_.Take(); }
 void LauncherWindow::ReleaseClaim() { launchClaim_.Release(); }
 
+void LauncherWindow::NotSaved(const char* link, const std::exception& e) {
+    // The application has been launched already: a shortcut the shell cannot make
+    // is told like one it cannot save, and the rest goes on.
+    log_->Add(std::string(link) + " not saved: " + e.what());
+    diagnosis_.Line(std::string("Error: ") + e.what() + " (saving " + link + ")");
+}
+
 void LauncherWindow::WriteArtefacts(const std::string& javaHome, const std::string& folder) {
     const std::string javaw = javaHome + texts::kJavaw;
     const std::string icon = folder + "Icon.ico";
     auto save = [&](const char* link, const std::string& arguments) {
-        for (const std::string& line : SaveShortcut({link, javaw, arguments, folder, SW_SHOWNORMAL, icon, 0}))
-            log_->Add(line);
+        try {
+            for (const std::string& line : SaveShortcut({link, javaw, arguments, folder, SW_SHOWNORMAL, icon, 0}))
+                log_->Add(line);
+        } catch (const win::EOleSysError& e) {
+            NotSaved(link, e);
+        } catch (const win::EIntfCastError& e) {
+            NotSaved(link, e);
+        }
     };
     save("Configuration.lnk", texts::ConfigurationArguments());
     save("Zentrova.lnk", texts::ClassPathAndMain());
@@ -57,6 +70,8 @@ void LauncherWindow::WriteArtefacts(const std::string& javaHome, const std::stri
 run::LaunchOutcome LauncherWindow::Launch(const std::string& program, const std::string& params,
                                           const std::string& folder) {
     ShellLaunchResult result = ShellLaunch(program, params, folder, SW_SHOWNORMAL);
+    // The file waited for the launch.
+    diagnosis_.Open();
     run::LaunchOutcome outcome;
     outcome.accepted = result.accepted;
     if (!outcome.accepted) outcome.failureText = LaunchFailureText(result.code);

@@ -119,7 +119,6 @@ void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited) {
     system_.Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
     LaunchOutcome outcome;
     try {
-        system_.WriteArtefacts(javaHome_, folder);
         outcome = system_.Launch(javaw, texts::LaunchParams(), folder);
     } catch (...) {
         Await(unlaunched);
@@ -127,12 +126,27 @@ void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited) {
     }
     if (outcome.accepted) {
         launchedHome_ = javaHome_;
-        return;
+        if (phase_ == Phase::KeptOpen) Await(Awaiting::Nothing);
+        else ShowSplashAtOnce();
+    } else {
+        Await(unlaunched);
+        NotStarted(outcome.failureText);
+        if (Over()) return;
+        if (!earlierLaunchAwaited && (phase_ == Phase::Starting || phase_ == Phase::Waiting))
+            Await(Awaiting::NothingLaunched);
     }
-    Await(unlaunched);
-    NotStarted(outcome.failureText);
-    if (!earlierLaunchAwaited && (phase_ == Phase::Starting || phase_ == Phase::Waiting))
-        Await(Awaiting::NothingLaunched);
+    // Only later manual starts use them: the application does not wait for them.
+    system_.WriteArtefacts(javaHome_, folder);
+}
+
+void LauncherRun::ShowSplashAtOnce() {
+    if (splashShown_) return;
+    try {
+        system_.ShowSplash();
+        splashShown_ = true;
+    } catch (...) {
+        // The first tick tries again, and shows what that raises.
+    }
 }
 
 bool LauncherRun::Search(bool verbose) {

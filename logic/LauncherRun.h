@@ -8,7 +8,8 @@
 //   phase      event                                  then
 //   Created    shown                                  Starting: the start sequence
 //   Starting   the start found the application        awaiting HandedOver
-//              the start launched                     awaiting OwnLaunch (the claim held)
+//              the start launched                     awaiting OwnLaunch (the claim held), splash up,
+//                                                     then the artefacts
 //              the start was refused the claim        awaiting OtherLaunch
 //              the start launched nothing             awaiting NothingLaunched
 //              the start ended                        Waiting, timer on (KeptOpen if it raised)
@@ -150,6 +151,8 @@ private:
     void StartSteps();
     void Launch(const std::string& folder, bool earlierLaunchAwaited);
     bool Search(bool verbose);
+    // The splash with the launch, before the first tick: the user sees the start at once.
+    void ShowSplashAtOnce();
     void NotStarted(const std::string& text);
     void ApplicationEnded(std::uint32_t exitCode);
     void EndWait(const std::string& how);

@@ -15,7 +15,11 @@ TApplication& Application() {
 
 TApplication::~TApplication() { Shutdown(); }
 
-void TApplication::Initialize() {
+void TApplication::Initialize() {}
+
+void TApplication::UseCom() {
+    if (comTried_) return;
+    comTried_ = true;
     comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
 }
 

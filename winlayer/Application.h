@@ -20,9 +20,12 @@ public:
     TApplication& operator=(const TApplication&) = delete;
     ~TApplication();
 
-    // Initialises COM for this thread (single-threaded apartment).
-    // Failures: not raised here; without COM the first COM call raises instead.
+    // Prepares the application object. COM waits for its first use (UseCom):
+    // the launch does not need it.
     void Initialize();
+    // Initialises COM for this thread (single-threaded apartment) on the first call.
+    // Failures: not raised here; without COM the first COM call raises instead.
+    void UseCom();
 
     // Creates a form owned by the application; the first becomes the main form.
     template <typename F, typename... Args>
@@ -63,6 +66,7 @@ private:
 
     std::vector<std::unique_ptr<TForm>> owned_;
     TForm* mainForm_ = nullptr;
+    bool comTried_ = false;
     bool comInitialised_ = false;
     mutable std::string title_;
 };

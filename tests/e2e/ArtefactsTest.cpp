@@ -61,7 +61,8 @@ void ExpectNotSavedLine(const std::string& line, const std::string& link, const 
 
 // The desktop folder's value as the launcher reads it: an empty text or no value
 // gives no desktop copy (the path would name the current drive's root); a number
-// is the registry error after the first save, and nothing is launched.
+// is the registry error after the first save. The artefacts come after the launch:
+// the application runs all the same.
 struct DesktopCase {
     const char* name;
     bool present;
@@ -116,7 +117,8 @@ TEST_P(DesktopValue, DecidesTheDesktopCopy) {
         ASSERT_TRUE(launcher->WaitNoMessageBox());
         EXPECT_TRUE(FileExists(Here("Configuration.lnk")));
         EXPECT_FALSE(FileExists(Here("Zentrova.lnk"))) << "the error ends the start after the first save";
-        EXPECT_TRUE(StandInStarts().empty());
+        ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "launched before the artefacts";
+        EXPECT_EQ(1u, StandInStarts().size());
     } else {
         ASSERT_TRUE(launcher->WaitReady());
         ASSERT_TRUE(WaitStandInStarts(1, 20000));

@@ -59,9 +59,11 @@ protected:
     std::vector<std::string> TypicalRun(const std::string& exe) {
         RegisterFakeRuntime();
         StandInSettings({{"SplashDelayMs", -1}});
+        // Counted before the start: the launch may come before the window is ready.
+        const size_t starts = StandInStarts().size();
         auto launcher = Start(exe);
         EXPECT_TRUE(launcher->WaitReady());
-        EXPECT_TRUE(WaitStandInStarts(StandInStarts().size() + 1, 20000));
+        EXPECT_TRUE(WaitStandInStarts(starts + 1, 20000));
         auto held = std::make_unique<LauncherTicksHeld>();
         EXPECT_TRUE(held->ok());
         ShowStandInSplash();
@@ -277,6 +279,24 @@ TEST_F(Diagnosis, AFolderNameOutsideTheCodePageStillGetsTheFile) {
     DWORD read = 0;
     ASSERT_TRUE(ReadFile(f.get(), bytes, sizeof bytes, &read, nullptr));
     EXPECT_NE(std::string::npos, std::string(bytes, read).find("] End: nothing launched, closed\r\n"));
+}
+
+// The file waits for the launch; a launcher closed before it (here inside its
+// start's box) still writes every line it logged, then its end, and nothing after.
+TEST_F(Diagnosis, ALauncherClosedBeforeItsLaunchLosesNoLine) {
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", "")});
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    PostMessageA(launcher->form(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(launcher->WaitExit(10000));
+    std::vector<std::string> lines;
+    for (const DiagnosisLine& line : DiagnosisLines())
+        if (line.pid == launcher->pid()) lines.push_back(line.text);
+    EXPECT_EQ((std::vector<std::string>{"Registry Key has has an Entry Called \"JavaHome\"  with a value of \"\"",
+                                        "JavaHome = \"\"", std::string("Application Path =") + kDist,
+                                        "End: closed by a close request"}),
+              lines);
 }
 
 // Every way the launcher is closed from outside writes one end line, its own.

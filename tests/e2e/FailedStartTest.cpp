@@ -30,9 +30,11 @@ protected:
     }
     // A launcher whose start sequence has launched the stand-in application.
     std::unique_ptr<Launcher> StartLaunched() {
+        // Counted before the start: the launch may come before the window is ready.
+        const size_t starts = StandInStarts().size();
         auto launcher = Start();
         EXPECT_TRUE(launcher->WaitReady(40000));
-        EXPECT_TRUE(WaitStandInStarts(StandInStarts().size() + 1, 20000));
+        EXPECT_TRUE(WaitStandInStarts(starts + 1, 20000));
         return launcher;
     }
 };

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "UdpTable.h"
 #include "WindowHost.h"
 
 #include <knownfolders.h>
@@ -311,6 +312,11 @@ void Launcher::Terminate() {
 }
 
 void LauncherTest::SetUp() {
+    // A process ended by the last test may hold the wake-up ports a moment longer
+    // than its handle says; the next one's endpoints must find them free.
+    for (int port : {61000, 61001})
+        ASSERT_TRUE(driver::WaitUntil([&] { return UdpAddressesOnPort(port).empty(); }, 10000, 20))
+            << "port " << port << " still held by an earlier test's process";
     job_.reset(CreateJobObjectA(nullptr, nullptr));
     splashSignal_.reset(CreateEventA(nullptr, TRUE, FALSE, "TesmiroStandIn.ShowSplash"));
     ResetEvent(splashSignal_.get());

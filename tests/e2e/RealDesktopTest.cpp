@@ -149,6 +149,17 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     // Measured from the hand-over's first wake-up, as the diagnosis file times it
     // (from the launcher's creation), not from when this test first saw a window.
     const long splashSeen = sinceCreation();
+    HungWatch watch{{form, splash}};
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            watch.Look();
+            return JobProcesses().size() > 1;
+        },
+        30000, 200))
+        << "launched after the wait";
+    EXPECT_FALSE(watch.seenHung);
+    ASSERT_TRUE(launcher->WaitReady());
+    // The file waits for the launch; its lines keep the times they came at.
     std::vector<DiagnosisLine> lines;
     for (const DiagnosisLine& line : DiagnosisLines())
         if (line.pid == launcher->pid()) lines.push_back(line);
@@ -163,16 +174,6 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     const long afterWakeUp = splashSeen - firstWakeUp;
     EXPECT_GE(afterWakeUp, 950) << "the splash a second after the first wake-up, not before";
     EXPECT_LT(afterWakeUp, 1300) << "the splash a second after the first wake-up, not later";
-    HungWatch watch{{form, splash}};
-    ASSERT_TRUE(driver::WaitUntil(
-        [&] {
-            watch.Look();
-            return JobProcesses().size() > 1;
-        },
-        30000, 200))
-        << "launched after the wait";
-    EXPECT_FALSE(watch.seenHung);
-    ASSERT_TRUE(launcher->WaitReady());
     auto log = launcher->Log();
     EXPECT_TRUE(Contains(log, "No Answer : \"SunAwtFrame\" \"Zentrova\""));
     ASSERT_TRUE(driver::Tick(launcher->form(), 1));

@@ -77,6 +77,23 @@ TEST_F(Splash, FirstTickShowsACentredTopmostPictureWithTwoBevels) {
     EXPECT_FALSE(IsWindow(splash));
 }
 
+// A sign of life at once: the splash comes with the launch, before any tick.
+TEST_F(Splash, ComesWithTheLaunchBeforeTheFirstTick) {
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto launcher = Start();
+    HWND splash = WaitSplash(launcher->pid(), 20000);
+    ASSERT_TRUE(splash) << "no splash while no tick has come";
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    ASSERT_TRUE(launcher->WaitReady());
+    // The first tick makes no second one.
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+    int count = 0;
+    for (const driver::WindowInfo& info : driver::TopLevelWindows())
+        if (info.pid == launcher->pid() && info.className == driver::kLauncherSplashClass) ++count;
+    EXPECT_EQ(1, count);
+}
+
 // The rule by which the shell gives a window a taskbar button and an Alt+Tab entry.
 bool HasTaskbarButton(const driver::WindowInfo& w) {
     if (!w.visible) return false;

@@ -1,5 +1,6 @@
 // The wake-up datagram as a listener on 127.0.0.1:61000 sees it.
 #include "Fixture.h"
+#include "UdpTable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,27 +60,6 @@ private:
     SOCKET socket_ = INVALID_SOCKET;
     bool bound_ = false;
 };
-
-// Local addresses of the UDP sockets bound to a port, as the system lists them.
-std::vector<std::string> UdpAddressesOnPort(int port) {
-    std::vector<std::string> addresses;
-    ULONG size = 0;
-    GetUdpTable(nullptr, &size, FALSE);
-    std::vector<char> buffer(size + 4096);
-    size = static_cast<ULONG>(buffer.size());
-    auto* table = reinterpret_cast<MIB_UDPTABLE*>(buffer.data());
-    if (GetUdpTable(table, &size, FALSE) != NO_ERROR) return {"(GetUdpTable failed)"};
-    for (DWORD i = 0; i < table->dwNumEntries; ++i) {
-        const MIB_UDPROW& row = table->table[i];
-        if (ntohs(static_cast<u_short>(row.dwLocalPort)) != port) continue;
-        in_addr address{};
-        address.s_addr = row.dwLocalAddr;
-        char text[INET_ADDRSTRLEN] = "";
-        inet_ntop(AF_INET, &address, text, sizeof text);
-        addresses.push_back(text);
-    }
-    return addresses;
-}
 
 class WakeUp : public LauncherTest {
 protected:
@@ -146,16 +126,19 @@ TEST_F(WakeUp, SendGivesTwoIdenticalDatagramsFromPort61001AndOneLogLine) {
 TEST_F(WakeUp, TheEndpointIsBoundToLoopbackOnly) {
     ASSERT_TRUE(UdpAddressesOnPort(61001).empty()) << "port 61001 is free before the launcher starts";
     auto launcher = StartWithoutApplication();
+    // The launch needs no socket: the endpoint comes with the first wake-up.
+    EXPECT_TRUE(UdpAddressesOnPort(61001).empty()) << "no socket before the first wake-up";
+    auto sends = [&] {
+        int n = 0;
+        for (const std::string& line : launcher->Log()) n += line.rfind("Sending UDP :", 0) == 0;
+        return n;
+    };
+    ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
+    ASSERT_TRUE(driver::WaitUntil([&] { return sends() == 1; }, 5000));
     EXPECT_EQ(std::vector<std::string>{"127.0.0.1"}, UdpAddressesOnPort(61001));
     // Replaced before every send, and bound the same way again.
     ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
-    ASSERT_TRUE(driver::WaitUntil(
-        [&] {
-            int sends = 0;
-            for (const std::string& line : launcher->Log()) sends += line.rfind("Sending UDP :", 0) == 0;
-            return sends == 1;
-        },
-        5000));
+    ASSERT_TRUE(driver::WaitUntil([&] { return sends() == 2; }, 5000));
     EXPECT_EQ(std::vector<std::string>{"127.0.0.1"}, UdpAddressesOnPort(61001));
 }
 
@@ -178,10 +161,15 @@ TEST_F(WakeUp, DatagramsStillLeaveWhenAnotherSocketHoldsPort61001) {
 TEST_F(WakeUp, ASecondLauncherRunsBesideTheFirstAndItsDatagramsStillLeave) {
     UdpSocket listener(61000);
     auto first = StartWithoutApplication();
+    Datagram a, b;
+    // The first launcher's endpoint comes with its first wake-up.
+    ASSERT_TRUE(driver::Click(first->form(), "Send"));
+    ASSERT_TRUE(listener.Receive(a));
+    ASSERT_TRUE(listener.Receive(b));
+    EXPECT_EQ(61001, a.sourcePort);
     auto second = Start();
     ASSERT_TRUE(second->WaitReady());
     ASSERT_NE(first->form(), second->form());
-    Datagram a, b;
     ASSERT_TRUE(driver::Click(second->form(), "Send"));
     ASSERT_TRUE(listener.Receive(a));
     ASSERT_TRUE(listener.Receive(b));

@@ -180,6 +180,7 @@ public:
     void Log(const std::string& line) override {
         NotAfterTheEnd(("Log " + line).c_str());
         log.push_back(line);
+        if (line.rfind("ExecuteFile ", 0) == 0) launchTried_ = launchAccepted_ = false;
         if (line == "Application Starting: another launcher has started it") refusedClaim = true;
         if (line == "Application Starting: the other launcher has let go") ++g_reached.retries;
     }
@@ -245,7 +246,12 @@ public:
     }
     void WriteArtefacts(const std::string&, const std::string&) override {
         NotAfterTheEnd("artefacts");
-        if (log.empty() || log.back().rfind("ExecuteFile ", 0) != 0) Violation("artefacts before their ExecuteFile line");
+        // Only later manual starts use them: the launch never waits for them.
+        if (!launchTried_) Violation("artefacts before the launch");
+        if (launchAccepted_ && !splashVisible && !world_.splashFails &&
+            (run_.phase() == run::Phase::Starting || run_.phase() == run::Phase::Waiting))
+            Violation("no splash with a launch the run waits for");
+        launchTried_ = false;
         if (world_.artefactsRaise) throw std::runtime_error("File access denied");
     }
     run::LaunchOutcome Launch(const std::string& program, const std::string&, const std::string&) override;
@@ -331,6 +337,8 @@ public:
 
     // When this launcher's last search began (World::clock).
     long searchStartedAt_ = 0;
+    // Since the last "ExecuteFile" line: the launch was tried, and accepted.
+    bool launchTried_ = false, launchAccepted_ = false;
 };
 
 class FakeDesktop final : public search::SearchDesktop {
@@ -410,6 +418,7 @@ run::LaunchOutcome Launcher::Launch(const std::string& program, const std::strin
         Violation("a tick launched without being refused the claim first");
     if (retry && !refusedClaim) Violation("a retry without a refused start");
     if (retry && ownLaunchOpen) Violation("a retry while its own launch is awaited");
+    launchTried_ = true;
     // A second application while an answered one of the runtime runs, its window
     // listed before this launcher's last search began.
     if (context != "start")
@@ -428,6 +437,7 @@ run::LaunchOutcome Launcher::Launch(const std::string& program, const std::strin
     app.home = program.substr(0, program.size() - std::string(texts::kJavaw).size());
     world_.apps.push_back(app);
     watchedPid = app.pid;
+    launchAccepted_ = true;
     ownLaunchOpen = run_.phase() != run::Phase::KeptOpen;
     refusedClaim = false;
     return {true, ""};

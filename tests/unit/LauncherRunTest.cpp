@@ -150,10 +150,11 @@ std::vector<std::string> Then(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-// The typical start up to the timer: the key, a search, the launch.
+// The typical start up to the timer: the key, a search, the launch, the splash
+// with it, then the artefacts.
 const std::vector<std::string> kLaunched =
-    Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile,
-                    "Artefacts C:\\jre C:\\app\\", kLaunch, "Minimise", "StartTimer"});
+    Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Splash",
+                    "Artefacts C:\\jre C:\\app\\", "Minimise", "StartTimer"});
 
 struct Road {
     const char* name;
@@ -232,7 +233,7 @@ using run::Phase;
 
 const Road kRoads[] = {
     {"TypicalStart", [](FakeSystem& s) { s.searches = {false, true}; }, {"show", "tick", "tick"},
-     Then(kLaunched, {"Splash", "Search", "Release", "End: handed over at tick 1, closed", "Close"}), Phase::Ended},
+     Then(kLaunched, {"Search", "Release", "End: handed over at tick 1, closed", "Close"}), Phase::Ended},
     {"FoundAtTheStart", [](FakeSystem& s) { s.searches = {true}; }, {"show", "tick"},
      Then(kKeyRead, {"Search splash", "Log Application Found", "Minimise", "StartTimer",
                      "End: handed over at tick 0, closed", "Close"}),
@@ -249,36 +250,35 @@ const Road kRoads[] = {
       "Minimise", "StartTimer", "End: nothing launched, closed", "Close"},
      Phase::Ended},
     {"RefusedLaunch", [](FakeSystem& s) { s.launchAccepted = false; }, {"show", "tick"},
-     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile,
-                     "Artefacts C:\\jre C:\\app\\", kLaunch, "Release", "Restore",
-                     "Box Application Not Started: refused (2)", "Log Application Not Started: refused (2)",
-                     "Minimise", "StartTimer", "End: nothing launched, closed", "Close"}),
+     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Release",
+                     "Restore", "Box Application Not Started: refused (2)", "Log Application Not Started: refused (2)",
+                     "Artefacts C:\\jre C:\\app\\", "Minimise", "StartTimer", "End: nothing launched, closed", "Close"}),
      Phase::Ended},
     {"ClaimRefusedThenGranted", [](FakeSystem& s) { s.claims = {false, false, true}; }, {"show", "tick", "tick"},
      Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim refused",
                      "Log Application Starting: another launcher has started it", "Minimise", "StartTimer",
                      "Splash", "Search", "Claim refused", "Search", "Claim",
-                     "Log Application Starting: the other launcher has let go", kExecuteFile,
-                     "Artefacts C:\\jre C:\\app\\", kLaunch}),
+                     "Log Application Starting: the other launcher has let go", kExecuteFile, kLaunch,
+                     "Artefacts C:\\jre C:\\app\\"}),
      Phase::Waiting},
     {"Tick101", nullptr, {"show", "tick101"},
-     Then(kLaunched, {"Splash", "Search x100", "Release", "End: tick 101, closed", "Close"}), Phase::Ended},
-    {"Tick100StillWaits", nullptr, {"show", "tick100"}, Then(kLaunched, {"Splash", "Search x100"}), Phase::Waiting},
+     Then(kLaunched, {"Search x100", "Release", "End: tick 101, closed", "Close"}), Phase::Ended},
+    {"Tick100StillWaits", nullptr, {"show", "tick100"}, Then(kLaunched, {"Search x100"}), Phase::Waiting},
     {"MarkerAtTheEndNotAtTheStart", [](FakeSystem& s) { s.markers = {false, true}; }, {"show", "tick101"},
-     Then(kLaunched, {"Splash", "Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
+     Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
                       "Warning"}),
      Phase::KeptOpen},
     {"MarkerAtTheStartNotAtTheEnd", [](FakeSystem& s) { s.markers = {true, false}; }, {"show", "tick101"},
-     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile,
-                     "Artefacts C:\\jre C:\\app\\", kLaunch, "StartTimer", "Splash", "Search x100", "Release",
+     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Splash",
+                     "Artefacts C:\\jre C:\\app\\", "StartTimer", "Search x100", "Release",
                      "End: tick 101, closed", "Close"}),
      Phase::Ended},
     {"ACloseRequestDropsWhatWasHeld", nullptr, {"show", "tick", "closeRequest", "start", "tick", "list", "close"},
-     Then(kLaunched, {"Splash", "Search", "Release", "End: closed by a close request", "Close"}), Phase::Ended},
+     Then(kLaunched, {"Search", "Release", "End: closed by a close request", "Close"}), Phase::Ended},
     {"TheSessionsEnd", nullptr, {"show", "sessionEnd", "closeRequest"},
      Then(kLaunched, {"Release", "End: the Windows session is ending", "Close"}), Phase::Ended},
     {"TheCloseLabel", [](FakeSystem& s) { s.markers = {false, true}; }, {"show", "tick101", "close"},
-     Then(kLaunched, {"Splash", "Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
+     Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
                       "Warning", "End: closed with \"close\"", "Close"}),
      Phase::Ended},
     {"AnErrorInTheRegistryKeepsItOpenWithoutTimer",
@@ -287,12 +287,13 @@ const Road kRoads[] = {
      {"ClearLog", "Log Registry Key has has an Entry Called \"A\"  with a value of \"1\"",
       "Raised Invalid data type for 'Bad'"},
      Phase::KeptOpen},
-    {"AnErrorAfterTheClaimLetsItGo", [](FakeSystem& s) { s.artefactsRaise = true; }, {"show"},
-     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile,
+    // The artefacts come after the launch: their error leaves the application running.
+    {"AnErrorInTheArtefactsAfterTheLaunchLetsTheClaimGo", [](FakeSystem& s) { s.artefactsRaise = true; }, {"show"},
+     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Splash",
                      "Artefacts C:\\jre C:\\app\\", "Release", "Raised File access denied"}),
      Phase::KeptOpen},
     {"TheApplicationEndsWithCode1", nullptr, {"show", "tick", "exit=1", "tick", "tick"},
-     Then(kLaunched, {"Splash", "Search", "Release", "StopTimer", "HideSplash", "Restore",
+     Then(kLaunched, {"Search", "Release", "StopTimer", "HideSplash", "Restore",
                       "Box Application Not Started: the application ended with exit code 1",
                       "Log Application Not Started: the application ended with exit code 1",
                       "End: application ended with exit code 1, closed", "Close"}),
@@ -306,14 +307,14 @@ const Road kRoads[] = {
                       "Warning"}),
      Phase::KeptOpen},
     {"ExitCode0KeepsWaiting", nullptr, {"show", "exit=0", "tick", "tick100"},
-     Then(kLaunched, {"Release", "Splash", "Search x100", "End: tick 101, closed", "Close"}), Phase::Ended},
+     Then(kLaunched, {"Release", "Search x100", "End: tick 101, closed", "Close"}), Phase::Ended},
     {"AnEndAfterTheAnswerChangesNothing", [](FakeSystem& s) { s.searches = {false, true}; },
      {"show", "tick", "exit=1", "tick"},
-     Then(kLaunched, {"Splash", "Search", "Release", "End: handed over at tick 1, closed", "Close"}), Phase::Ended},
+     Then(kLaunched, {"Search", "Release", "End: handed over at tick 1, closed", "Close"}), Phase::Ended},
     {"ARefusedStartDuringTheWaitKeepsWaitingForTheFirstApplication", nullptr,
      {"show", "tick", "emptyHome", "start", "tick", "found", "tick", "tick"},
      Then(kLaunched,
-          {"Splash", "Search", "ClearLog", "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"\"",
+          {"Search", "ClearLog", "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"\"",
            "Log JavaHome = \"\"", "Search", "Log Application Path =C:\\app\\", "Restore",
            "Box Application Not Started: JavaHome is empty", "Log Application Not Started: JavaHome is empty",
            "Search x2", "Release", "End: handed over at tick 3, closed", "Close"}),
@@ -323,23 +324,22 @@ const Road kRoads[] = {
     {"KeptOpenAfterTheLastTickALaterStartsRefusedLaunchLetsTheClaimGo", [](FakeSystem& s) { s.markers = {false, true}; },
      {"show", "tick101", "secondRuntime", "refuse", "start"},
      Then(kLaunched,
-          {"Splash", "Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "Warning",
+          {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "Warning",
            "ClearLog", "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"C:\\jre2\"",
            "Log JavaHome = \"C:\\jre2\"", "Search for C:\\jre2", "Log Application Path =C:\\app\\", "Claim",
            "Log ExecuteFile C:\\jre2\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
            "kardven.r3n.zentrova.application.Application  (in C:\\app\\)",
-           "Artefacts C:\\jre2 C:\\app\\",
            "Launch C:\\jre2\\bin\\javaw.exe -classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application " +
                std::string(texts::kLaunchMode),
            "Release", "Restore", "Box Application Not Started: refused (2)",
-           "Log Application Not Started: refused (2)"}),
+           "Log Application Not Started: refused (2)", "Artefacts C:\\jre2 C:\\app\\"}),
      Phase::KeptOpen},
     {"ALaunchWhileKeptOpenLetsTheClaimGoAtOnce", [](FakeSystem& s) { s.markers = {false, true}; },
      {"show", "tick101", "start"},
-     Then(Then(kLaunched, {"Splash", "Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
+     Then(Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
                            "Warning"}),
-          Then(kKeyRead, {"Search", "Log Application Path =C:\\app\\", "Claim", kExecuteFile,
-                          "Artefacts C:\\jre C:\\app\\", kLaunch, "Release"})),
+          Then(kKeyRead, {"Search", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Release",
+                          "Artefacts C:\\jre C:\\app\\"})),
      Phase::KeptOpen},
     // The session's end is delivered inside the start's search: nothing follows its end line.
     {"TheSessionsEndInsideTheStartsSearch", [](FakeSystem& s) { s.duringSearch = [&s] { s.run->SessionEnding(); }; },
@@ -371,7 +371,8 @@ const Road kRoads[] = {
                      "Log Application Starting: another launcher has started it", "Minimise", "StartTimer", "Splash",
                      "Search", "End: handed over at tick 1, closed", "Close"}),
      Phase::Ended},
-    {"ASplashThatCouldNotBeMadeIsTriedAgainNextTick", [](FakeSystem& s) { s.splashFailures = 1; },
+    // Not made with the launch, nor at the first tick: tried again at each.
+    {"ASplashThatCouldNotBeMadeIsTriedAgainNextTick", [](FakeSystem& s) { s.splashFailures = 2; },
      {"show", "tick", "tick"},
      Then(kLaunched, {"Splash", "Raised Out of system resources", "Splash", "Search"}), Phase::Waiting},
 };
@@ -388,7 +389,7 @@ TEST(RunStarts, ANothingLaunchedStartDoesNotEndALaterStartsWait) {
         std::deque<bool> claims;
         std::vector<std::string> nextTick;
     } cases[] = {
-        {"the later start launches", {true}, {"Splash", "Search"}},
+        {"the later start launches", {true}, {"Search"}},
         {"the later start is refused the claim", {false, false}, {"Splash", "Search", "Claim refused"}},
     };
     for (const auto& c : cases) {
