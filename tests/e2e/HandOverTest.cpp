@@ -50,6 +50,38 @@ TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
               }));
 }
 
+// The answer names no window: the launched application's own frame ends up in
+// front, even when another program's window of the runtime is handed over after it.
+TEST_F(HandOver, TheLaunchedApplicationsFrameEndsUpInFrontOfAnotherProgramsDialog) {
+    RegisterFakeRuntime();
+    StandInSettings({{"Splash", 0}, {"SplashDelayMs", -1}});
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto other = RuntimeWindowHost();
+    HWND dialog = other->Create("SunAwtDialog", "Other Java Dialog");
+    ASSERT_TRUE(dialog);
+    ShowStandInSplash();
+    HWND frame = nullptr;
+    ASSERT_TRUE(driver::WaitUntil([&] { return (frame = driver::FindWindowOf(StandInStarts()[0].pid, "SunAwtFrame")); },
+                                  20000));
+    // One tick's search: the frame (its pass comes first), then the dialog.
+    ASSERT_TRUE(launcher->TickUntilLogLine("Window : \"SunAwtDialog\" \"Other Java Dialog\"", 30000));
+    EXPECT_TRUE(Contains(launcher->Log(), "xxxx Window : \"SunAwtFrame\" \"Zentrova\""));
+    // Raised without waiting for the windows' threads: the frame's raise, issued
+    // last, takes effect last.
+    auto frameAbove = [&] {
+        const auto windows = driver::TopLevelWindows();
+        auto z = [&](HWND h) {
+            return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) { return w.hwnd == h; });
+        };
+        return z(frame) < z(dialog);
+    };
+    EXPECT_TRUE(driver::WaitUntil(frameAbove, 5000)) << "the launched application's frame lies above the dialog";
+}
+
 // The first poll comes 300 ms after the first wake-up: an application that
 // answers within that time is woken once.
 TEST_F(HandOver, AnApplicationAnsweringWithinTheFirstPauseIsWokenOnce) {

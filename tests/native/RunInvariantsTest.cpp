@@ -356,7 +356,10 @@ public:
         world_.Meanwhile(launcher_.index_, false);
     }
     bool Answered() override { return world_.answered; }
-    void Raise(size_t i) override { lastRaised = world_.windows[windows_[i]].pid; }
+    void Raise(size_t i) override {
+        launcher_.NotAfterTheEnd("Raise");
+        lastRaised = world_.windows[windows_[i]].pid;
+    }
     void Log(const std::string& line) override { launcher_.Log(line); }
     void ShowSplash() override { launcher_.ShowSplash(); }
     bool Ending() override { return launcher_.closed; }

@@ -371,6 +371,26 @@ const Road kRoads[] = {
                      "Log Application Starting: another launcher has started it", "Minimise", "StartTimer", "Splash",
                      "Search", "End: handed over at tick 1, closed", "Close"}),
      Phase::Ended},
+    // A hand-over in tick 100's search ends the wait at tick 101 as a hand-over.
+    {"AHandOverAtTick100EndsTheWaitAsAHandOver",
+     [](FakeSystem& s) {
+         s.searches.assign(100, false);
+         s.searches.push_back(true);
+     },
+     {"show", "tick101"},
+     Then(kLaunched, {"Search x100", "Release", "End: handed over at tick 100, closed", "Close"}), Phase::Ended},
+    // A refused later start leaves the runtime of the launch still awaited the one looked for.
+    {"ARefusedLaterStartKeepsLookingForTheAwaitedRuntime", nullptr, {"show", "secondRuntime", "refuse", "start", "tick"},
+     Then(kLaunched,
+          {"ClearLog", "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"C:\\jre2\"",
+           "Log JavaHome = \"C:\\jre2\"", "Search", "Log Application Path =C:\\app\\",
+           "Log ExecuteFile C:\\jre2\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
+           "kardven.r3n.zentrova.application.Application  (in C:\\app\\)",
+           "Launch C:\\jre2\\bin\\javaw.exe -classpath LIB\\Zentrova.jar kardven.r3n.zentrova.application.Application " +
+               std::string(texts::kLaunchMode),
+           "Restore", "Box Application Not Started: refused (2)", "Log Application Not Started: refused (2)",
+           "Artefacts C:\\jre2 C:\\app\\", "Search"}),
+     Phase::Waiting},
     // Not made with the launch, nor at the first tick: tried again at each.
     {"ASplashThatCouldNotBeMadeIsTriedAgainNextTick", [](FakeSystem& s) { s.splashFailures = 2; },
      {"show", "tick", "tick"},

@@ -211,6 +211,19 @@ TEST(SearchRun, TheFirstSilentWindowGetsTheFullWaitTheToolkitWindowsAfterItOnePo
               desktop.log);
 }
 
+// Each window is handed over once in a search, however many windows answer after it.
+TEST(SearchRun, AWindowPolledBeforeTheAnswerIsHandedOverOnce) {
+    FakeDesktop desktop;
+    desktop.titles = {"Splash", "Frame", "Dialog"};
+    desktop.pollsToAnswer = {FakeDesktop::kNever, 1, 1};
+    EXPECT_TRUE(SearchOnce({App(kSplash), App(kFrame), App(kDialog)}, false, desktop).found);
+    EXPECT_EQ((std::vector<std::string>{"No Answer : \"" + std::string(kSplash) + "\" \"Splash\"",
+                                        "xxxx Window : \"SunAwtFrame\" \"Frame\"",
+                                        "Window : \"" + std::string(kSplash) + "\" \"Splash\"",
+                                        "Window : \"SunAwtDialog\" \"Dialog\""}),
+              desktop.log);
+}
+
 // Another program's dialog met the answer, the launched application's frame had
 // been polled a moment earlier: the frame ends up in front.
 TEST(SearchRun, TheLaunchedProcesssWindowsAreRaisedLast) {
