@@ -41,10 +41,15 @@ TEST_F(Display, TheBackgroundPictureReachesTheWindowsRightAndBottomEdges) {
     EXPECT_EQ(Scaled(602), client.right);
     EXPECT_EQ(Scaled(478), client.bottom);
 
+    // The splash comes with the launch and lies over the window's right edge: out of the way.
+    HWND splash = driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
+    if (splash) ShowWindowAsync(splash, SW_HIDE);
+    ASSERT_TRUE(driver::WaitUntil([&] { return !splash || !IsWindowVisible(splash); }, 3000));
     const int right = origin.x + client.right - 1, bottom = origin.y + client.bottom - 1;
     // The picture's colours at the design's client (601,300), (300,477) and (601,477).
     const COLORREF atRight = RGB(0x64, 0x88, 0x9e), atBottom = RGB(0x76, 0xa2, 0xbb), atCorner = RGB(0x6f, 0x9e, 0xba);
     driver::WaitUntil([&] { return Near(atCorner, ScreenPixel(right, bottom), 24); }, 3000);
+    driver::WaitUntil([&] { return Near(atRight, ScreenPixel(right, origin.y + Scaled(300)), 24); }, 3000);
     EXPECT_TRUE(Near(atRight, ScreenPixel(right, origin.y + Scaled(300)), 24)) << "right edge";
     EXPECT_TRUE(Near(atBottom, ScreenPixel(origin.x + Scaled(300), bottom), 24)) << "bottom edge";
     EXPECT_TRUE(Near(atCorner, ScreenPixel(right, bottom), 24)) << "bottom-right corner";
