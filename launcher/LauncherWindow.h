@@ -63,6 +63,7 @@ private:
     // Failures: only what a wake-up raises (SendWakeUp) ends it early.
     search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
                            search::Memory& memory) override;
+    bool RuntimeRunning(const std::string& javaHome) override;
     bool TakeClaim() override;
     void ReleaseClaim() override;
     void WriteArtefacts(const std::string& javaHome, const std::string& folder) override;

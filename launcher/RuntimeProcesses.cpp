@@ -4,6 +4,8 @@
 #include "Handles.h"
 #include "LaunchTexts.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 constexpr DWORD kPathRoom = MAX_PATH * 4;
@@ -53,18 +55,29 @@ bool RuntimeProcesses::Runs(HWND window) {
     if (pid == 0) return true;
     for (size_t i = 0; i < knownCount_; ++i)
         if (known_[i].pid == pid) return known_[i].runtime;
-    const bool runtime = IsRuntimeImage(pid);
+    const bool runtime = IsRuntimeImage(pid, true);
     if (knownCount_ < sizeof known_ / sizeof known_[0]) known_[knownCount_++] = {pid, runtime};
     return runtime;
 }
 
-bool RuntimeProcesses::IsRuntimeImage(DWORD pid) const {
+bool RuntimeProcesses::AnyProcessRuns() const {
+    if (!active_) return false;
+    // Invalid as a file handle is when the snapshot fails.
+    win::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    // Without the list nothing is known to run: the launch goes ahead.
+    if (!snapshot) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+        if (entry.th32ProcessID != GetCurrentProcessId() && IsRuntimeImage(entry.th32ProcessID, false)) return true;
+    return false;
+}
+
+bool RuntimeProcesses::IsRuntimeImage(DWORD pid, bool unexaminable) const {
     win::Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     std::vector<wchar_t> image(kPathRoom);
     DWORD size = kPathRoom;
-    // A process that cannot be examined is taken for the application: better a
-    // wake-up too many than an application never handed over.
-    if (!process || !QueryFullProcessImageNameW(process.get(), 0, image.data(), &size)) return true;
+    if (!process || !QueryFullProcessImageNameW(process.get(), 0, image.data(), &size)) return unexaminable;
     const FileId id = IdOf(image.data());
     if (id.valid && (javawId_.valid || javaId_.valid)) return id == javawId_ || id == javaId_;
     // A file that cannot be opened: its name is all there is.

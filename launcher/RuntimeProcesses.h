@@ -16,6 +16,9 @@ public:
     // False for a window of another program, and for every window when JavaHome
     // is empty; true when the window's process cannot be examined.
     bool Runs(HWND window);
+    // Whether any other process runs the runtime now. A process that cannot be
+    // examined does not count: this only keeps a waiting launcher from launching.
+    bool AnyProcessRuns() const;
 
     // A file as the system knows it: its volume and its index there. Not valid
     // when the file cannot be opened.
@@ -29,7 +32,8 @@ public:
     static FileId IdOf(const wchar_t* path);
 
 private:
-    bool IsRuntimeImage(DWORD pid) const;
+    // unexaminable: the answer for a process that cannot be examined.
+    bool IsRuntimeImage(DWORD pid, bool unexaminable) const;
 
     bool active_ = false;
     // The runtime's two programs: their files, and their long names for when a

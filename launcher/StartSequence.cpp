@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "LaunchFailure.h"
 #include "LaunchTexts.h"
+#include "RuntimeProcesses.h"
 #include "Registry.h"
 #include "ShellLaunch.h"
 #include "Shortcut.h"
@@ -33,6 +34,7 @@ std::unique_ptr<run::RuntimeKey> LauncherWindow::OpenRuntimeKey() {
     return key;
 }
 
+bool LauncherWindow::RuntimeRunning(const std::string& javaHome) { return RuntimeProcesses(javaHome).AnyProcessRuns(); }
 bool LauncherWindow::TakeClaim() { return launchClaim_.Take(); }
 void LauncherWindow::ReleaseClaim() { launchClaim_.Release(); }
 

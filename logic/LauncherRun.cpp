@@ -191,13 +191,16 @@ void LauncherRun::Tick() {
         EndWait("tick " + std::to_string(ticks_));
     } else {
         // Set only once shown: a splash that could not be made is tried again next tick.
-        if (!splashShown_) {
+        // Waiting for another launcher's application, that launcher's splash is the one.
+        if (!splashShown_ && awaiting_ != Awaiting::OtherLaunch) {
             system_.ShowSplash();
             splashShown_ = true;
         }
         const bool found = Search(false);
         if (found || phase_ != Phase::Waiting || awaiting_ != Awaiting::OtherLaunch) return;
-        if (!system_.TakeClaim()) return;
+        // The other launcher let go while its application still runs (its wait
+        // ran out, or it was closed): a second one would be one too many.
+        if (system_.RuntimeRunning(javaHome_) || !system_.TakeClaim()) return;
         claimHeld_ = true;
         Await(Awaiting::OwnLaunch);
         system_.Log("Application Starting: the other launcher has let go");

@@ -17,7 +17,8 @@
 //              tick, own launch ended otherwise       box, then the wait ends
 //              tick, HandedOver or NothingLaunched    the wait ends
 //              tick 101                               the wait ends
-//              tick, OtherLaunch, claim now free      awaiting OwnLaunch: launched
+//              tick, OtherLaunch, claim now free,     awaiting OwnLaunch: launched
+//                and no process of the runtime runs
 //              a search found the application         awaiting HandedOver
 //              "start from registy"                   as Starting (an own launch still awaited stays)
 //   Waiting    the wait ends, no marker file          Ended: end line, window closed
@@ -109,6 +110,8 @@ public:
     virtual search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
                                    search::Memory& memory) = 0;
 
+    // Whether a process runs the runtime of javaHome (its javaw.exe or java.exe).
+    virtual bool RuntimeRunning(const std::string& javaHome) = 0;
     // The claim both programs share on the application's start.
     virtual bool TakeClaim() = 0;
     virtual void ReleaseClaim() = 0;

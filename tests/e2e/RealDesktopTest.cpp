@@ -210,8 +210,16 @@ TEST_F(StartedTwice, ASecondLauncherWaitsForTheFirstOnesApplicationAndBothEnd) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(kAnotherLauncher, log.back());
     EXPECT_FALSE(Contains(log, ExecuteFileLine(kJre, kDist)));
-    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(second->pid(), driver::kLauncherSplashClass); }, 5000))
-        << "the second waits as usual, splash included";
+    // The second waits for the first one's application under the first one's splash.
+    HWND firstSplash = nullptr;
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] { return (firstSplash = driver::FindWindowOf(first->pid(), driver::kLauncherSplashClass)) != nullptr; }, 5000));
+    {
+        LauncherTicksHeld held;
+        ASSERT_TRUE(held.ok());
+        ASSERT_TRUE(driver::Tick(second->form(), 1));
+        EXPECT_FALSE(driver::FindWindowOf(second->pid(), driver::kLauncherSplashClass)) << "no second splash";
+    }
     ShowStandInSplash();
     // Long before tick 101 (50 s).
     EXPECT_TRUE(first->WaitExit(20000));
@@ -236,6 +244,8 @@ TEST_F(StartedTwice, FiveLaunchersStartedAtOnceLaunchOnce) {
 }
 
 TEST_F(StartedTwice, AKilledLauncherLeavesNoClaimBehind) {
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto first = Start();
     ASSERT_TRUE(first->WaitReady());
     ASSERT_EQ(1, Launches());
@@ -244,9 +254,20 @@ TEST_F(StartedTwice, AKilledLauncherLeavesNoClaimBehind) {
     ASSERT_TRUE(waiting->WaitReady());
     ASSERT_EQ(kAnotherLauncher, waiting->Log().back());
     first->Terminate();
-    // The abandoned claim is as good as free: the waiting launcher takes it at its next tick.
-    ASSERT_TRUE(waiting->WaitLogLine(kLetGo, 20000));
-    EXPECT_TRUE(driver::WaitUntil([&] { return Launches() == 2; }, 20000));
+    // The abandoned claim is as good as free, but the first one's application still
+    // runs: a second one would be one too many.
+    ASSERT_TRUE(driver::Tick(waiting->form(), 2));
+    EXPECT_EQ(1, Launches());
+    EXPECT_FALSE(Contains(waiting->Log(), kLetGo));
+    // Once it has gone, the waiting launcher starts the application at its next tick.
+    for (const StandInStart& start : StandInStarts()) {
+        win::Handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, start.pid));
+        if (process && TerminateProcess(process.get(), 1)) WaitForSingleObject(process.get(), 5000);
+    }
+    ASSERT_TRUE(driver::Tick(waiting->form(), 1));
+    EXPECT_TRUE(waiting->WaitLogLine(kLetGo, 20000));
+    EXPECT_TRUE(WaitStandInStarts(2, 20000));
+    EXPECT_EQ(1, Launches()) << "one application at a time";
 }
 
 class OtherJavaPrograms : public LauncherTest {};

@@ -58,6 +58,8 @@ struct World {
     bool artefactsRaise = false;
     bool splashFails = false;
     bool marker = false;
+    // A Java program of the first runtime that is not the application runs.
+    bool otherProgramRuns = false;
     bool answered = false; // the acknowledgement library's answer: global, never reset
     // -1: free; 99: held by a launcher outside the test; otherwise the launcher's index.
     int claimHolder = -1;
@@ -234,6 +236,13 @@ public:
     search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
                            search::Memory& memory) override;
 
+    bool RuntimeRunning(const std::string& javaHome) override {
+        if (javaHome.empty()) return false;
+        if (javaHome == kHomes[0] && world_.otherProgramRuns) return true;
+        for (const App& a : world_.apps)
+            if (a.alive && a.home == javaHome) return true;
+        return false;
+    }
     bool TakeClaim() override {
         NotAfterTheEnd("TakeClaim");
         if (world_.claimHolder != -1 && world_.claimHolder != index_) return false;
@@ -279,9 +288,11 @@ public:
                 run_.Shown();
             } else if (event == "tick") {
                 splashRaisedThisTick = searchedThisTick = false;
+                // Waiting for another launcher's application, that one's splash is shown.
+                const bool ownSplashDue = run_.awaiting() != run::Awaiting::OtherLaunch;
                 run_.Tick();
-                if (topLevel && searchedThisTick && !closed && !splashVisible && !splashRaisedThisTick &&
-                    run_.phase() == run::Phase::Waiting)
+                if (topLevel && ownSplashDue && searchedThisTick && !closed && !splashVisible &&
+                    !splashRaisedThisTick && run_.phase() == run::Phase::Waiting)
                     Violation("a tick searched without the splash, which it did not fail to show");
             } else if (event == "start") {
                 refusedClaim = false;
@@ -410,6 +421,11 @@ search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool
     return outcome;
 }
 
+// The runtime's home from the program launched in it.
+std::string RuntimeHomeOf(const std::string& program) {
+    return program.substr(0, program.size() - std::string(texts::kJavaw).size());
+}
+
 run::LaunchOutcome Launcher::Launch(const std::string& program, const std::string&, const std::string&) {
     NotAfterTheEnd("Launch");
     if (world_.claimHolder != index_) Violation("a launch without the claim");
@@ -421,6 +437,7 @@ run::LaunchOutcome Launcher::Launch(const std::string& program, const std::strin
         Violation("a tick launched without being refused the claim first");
     if (retry && !refusedClaim) Violation("a retry without a refused start");
     if (retry && ownLaunchOpen) Violation("a retry while its own launch is awaited");
+    if (retry && RuntimeRunning(RuntimeHomeOf(program))) Violation("a retry while an application of the runtime runs");
     launchTried_ = true;
     // A second application while an answered one of the runtime runs, its window
     // listed before this launcher's last search began.
@@ -437,7 +454,7 @@ run::LaunchOutcome Launcher::Launch(const std::string& program, const std::strin
     if (run_.phase() == run::Phase::KeptOpen) ++g_reached.keptOpenLaunches;
     App app;
     app.pid = world_.nextPid++;
-    app.home = program.substr(0, program.size() - std::string(texts::kJavaw).size());
+    app.home = RuntimeHomeOf(program);
     world_.apps.push_back(app);
     watchedPid = app.pid;
     launchAccepted_ = true;
@@ -479,7 +496,10 @@ void World::Happen() {
             }
         break;
     }
-    case 10: AddWindow(kOtherProgram); break;
+    case 10:
+        otherProgramRuns = true;
+        AddWindow(kOtherProgram);
+        break;
     case 11:
         for (DesktopWindow& w : windows)
             if (w.present && Chance(30)) {

@@ -94,6 +94,13 @@ public:
         if (auto nested = std::move(duringSearch)) nested();
         return {Next(searches, false), false};
     }
+    // Whether the runtime runs, asked before a waiting launcher takes the claim.
+    std::deque<bool> runtimeRunning;
+    bool RuntimeRunning(const std::string&) override {
+        const bool running = Next(runtimeRunning, false);
+        if (running) calls.push_back("Runtime running");
+        return running;
+    }
     bool TakeClaim() override {
         const bool granted = Next(claims, true);
         calls.push_back(granted ? "Claim" : "Claim refused");
@@ -257,8 +264,8 @@ const Road kRoads[] = {
     {"ClaimRefusedThenGranted", [](FakeSystem& s) { s.claims = {false, false, true}; }, {"show", "tick", "tick"},
      Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim refused",
                      "Log Application Starting: another launcher has started it", "Minimise", "StartTimer",
-                     "Splash", "Search", "Claim refused", "Search", "Claim",
-                     "Log Application Starting: the other launcher has let go", kExecuteFile, kLaunch,
+                     "Search", "Claim refused", "Search", "Claim",
+                     "Log Application Starting: the other launcher has let go", kExecuteFile, kLaunch, "Splash",
                      "Artefacts C:\\jre C:\\app\\"}),
      Phase::Waiting},
     {"Tick101", nullptr, {"show", "tick101"},
@@ -368,7 +375,7 @@ const Road kRoads[] = {
     {"AWaitingLauncherThatFindsTheApplicationLaunchesNothing",
      [](FakeSystem& s) { s.claims = {false}, s.searches = {false, true}; }, {"show", "tick", "tick"},
      Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim refused",
-                     "Log Application Starting: another launcher has started it", "Minimise", "StartTimer", "Splash",
+                     "Log Application Starting: another launcher has started it", "Minimise", "StartTimer",
                      "Search", "End: handed over at tick 1, closed", "Close"}),
      Phase::Ended},
     // A hand-over in tick 100's search ends the wait at tick 101 as a hand-over.
@@ -391,6 +398,16 @@ const Road kRoads[] = {
            "Restore", "Box Application Not Started: refused (2)", "Log Application Not Started: refused (2)",
            "Artefacts C:\\jre2 C:\\app\\", "Search"}),
      Phase::Waiting},
+    // The other launcher let go while its application still runs (its wait ran out):
+    // no second application; once the runtime runs no more, the launch follows.
+    {"AWaitingLauncherLaunchesOnlyOnceTheOthersApplicationHasEnded",
+     [](FakeSystem& s) { s.claims = {false}, s.runtimeRunning = {true, true}; }, {"show", "tick3"},
+     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim refused",
+                     "Log Application Starting: another launcher has started it", "Minimise", "StartTimer", "Search",
+                     "Runtime running", "Search", "Runtime running", "Search", "Claim",
+                     "Log Application Starting: the other launcher has let go", kExecuteFile, kLaunch, "Splash",
+                     "Artefacts C:\\jre C:\\app\\"}),
+     Phase::Waiting},
     // Not made with the launch, nor at the first tick: tried again at each.
     {"ASplashThatCouldNotBeMadeIsTriedAgainNextTick", [](FakeSystem& s) { s.splashFailures = 2; },
      {"show", "tick", "tick"},
@@ -410,7 +427,7 @@ TEST(RunStarts, ANothingLaunchedStartDoesNotEndALaterStartsWait) {
         std::vector<std::string> nextTick;
     } cases[] = {
         {"the later start launches", {true}, {"Search"}},
-        {"the later start is refused the claim", {false, false}, {"Splash", "Search", "Claim refused"}},
+        {"the later start is refused the claim", {false, false}, {"Search", "Claim refused"}},
     };
     for (const auto& c : cases) {
         FakeSystem system;
