@@ -2,11 +2,12 @@
 # Soaks the real launcher under Wine: N episodes, one after another, each with an
 # application behaviour and an extra event picked at random (seeded), checked from
 # outside (the test driver, the stand-in's record, the diagnosis file, processes).
-# usage: soak.sh [--win32] [--seed S] [--episode E] [--short] [--dir D] [N]
+# usage: soak.sh [--win32] [--seed S] [--episode E] [--short] [--dir D] [--dist D] [N]
 #   --win32: the 32-bit launcher (also TESMIRO_SOAK_TARGET=win32); win64 by default
 #   --seed S: the run's seed, to replay a run; --episode E: replays one episode by its seed
 #   --short: weights the draw towards the short behaviours (every kind stays possible)
 #   --dir D: the session's folder (build/soak-<target> by default)
+#   --dist D: the programs to soak (dist/<target> by default)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/common.sh"
@@ -16,7 +17,7 @@ if [ -z "${TESMIRO_SOAK_NETNS:-}" ]; then
     exec unshare -n env TESMIRO_SOAK_NETNS=1 sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
 fi
 
-target=${TESMIRO_SOAK_TARGET:-win64} seed="" replay="" short=0 count=200 run=""
+target=${TESMIRO_SOAK_TARGET:-win64} seed="" replay="" short=0 count=200 run="" dist=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --win32) target=win32 ;;
@@ -25,14 +26,15 @@ while [ $# -gt 0 ]; do
     --episode) replay=$2; count=1; shift ;;
     --short) short=1 ;;
     --dir) run=$(realpath -m "$2"); shift ;;
+    --dist) dist=$(realpath -m "$2"); shift ;;
     [0-9]*) count=$1 ;;
-    *) echo "usage: $0 [--win32] [--seed S] [--episode E] [--short] [--dir D] [N]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--win32] [--seed S] [--episode E] [--short] [--dir D] [--dist D] [N]" >&2; exit 2 ;;
     esac
     shift
 done
 [ -n "$seed" ] || seed=$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')
 run=${run:-$root/build/soak-$target}
-dist="$root/dist/$target"
+dist=${dist:-$root/dist/$target}
 # The driver only looks at windows and processes: the 64-bit one serves both targets.
 driver="$root/dist/win64/tools/tesmiro-driver.exe"
 for file in "$dist/tesmiro-setup.exe" "$dist/zentrova-standin.exe" "$dist/Kestrum.dll" "$driver"; do
@@ -55,17 +57,21 @@ diagnosis="$drive/users/$(id -un)/AppData/Local/Tesmiro/tesmiro.log"
 record="$drive/Soak/jre/bin/standin.log"
 work="$drive/Soak/work"
 
-# pick <weight:name>...: one name, drawn with $RANDOM by weight.
+# Draws set variables, never print: a subshell would reseed $RANDOM and the seed
+# would replay nothing.
+# pick <variable> <weight:name>...: one name, drawn by weight.
 pick() {
-    local total=0 option draw
+    local into=$1 total=0 option draw
+    shift
     for option in "$@"; do total=$((total + ${option%%:*})); done
     draw=$((RANDOM % total))
     for option in "$@"; do
         draw=$((draw - ${option%%:*}))
-        [ $draw -ge 0 ] || { echo "${option#*:}"; return; }
+        [ $draw -ge 0 ] || { printf -v "$into" '%s' "${option#*:}"; return; }
     done
 }
-between() { echo $(($1 + RANDOM % ($2 - $1 + 1))); }
+# between <variable> <low> <high>
+between() { printf -v "$1" '%d' $(($2 + RANDOM % ($3 - $2 + 1))); }
 
 behaviours="now later exit-0 exit-1 crash silent windowless"
 events="none second close click marker"
@@ -90,25 +96,25 @@ for ((i = 1; i <= count; i++)); do
     eseed=${episode_seeds[i - 1]}
     RANDOM=$eseed
     # shellcheck disable=SC2086
-    behaviour=$(pick $behaviour_weights)
+    pick behaviour $behaviour_weights
     # shellcheck disable=SC2086
-    event=$(pick $event_weights)
+    pick event $event_weights
     splash_delay=300 answer=1 answer_delay=0 lifetime=600000 code=0
     case "$behaviour" in
-    later) answer_delay=$(between 2000 15000) ;;
-    exit-0) answer=0 lifetime=$(between 400 2500) ;;
-    exit-1) answer=0 lifetime=$(between 400 2500) code=1 ;;
-    crash) answer=0 lifetime=$(between 400 2500) code=-1073741819 ;;
+    later) between answer_delay 2000 15000 ;;
+    exit-0) answer=0 && between lifetime 400 2500 ;;
+    exit-1) answer=0 code=1 && between lifetime 400 2500 ;;
+    crash) answer=0 code=-1073741819 && between lifetime 400 2500 ;;
     silent) answer=0 ;;
     # Its splash waits for a signal nobody gives: no window ever comes.
     windowless) splash_delay=-1 ;;
     esac
     ini="SplashDelayMs=$splash_delay SplashMs=1500 Answer=$answer AnswerDelayMs=$answer_delay LifetimeMs=$lifetime ExitCode=$code"
-    action=""
+    action="" at=0
     case "$event" in
-    second) action="second=$(between 200 3000)" ;;
-    close) action="close=$(between 300 6000)" ;;
-    click) action="click=$(between 800 8000)" ;;
+    second) between at 200 3000 && action="second=$at" ;;
+    close) between at 300 6000 && action="close=$at" ;;
+    click) between at 800 8000 && action="click=$at" ;;
     esac
     kinds="$behaviour/$event${action:+ ($action)} ${ini// /,}"
 
@@ -118,9 +124,10 @@ for ((i = 1; i <= count; i++)); do
     printf '[standin]\r\n%s\r\n' "${ini// /$'\r\n'}" >"$drive/Soak/jre/bin/standin.ini"
 
     t0=$(date +%s%N)
+    # Wine's C runtime ends the driver's lines in CR LF.
     # shellcheck disable=SC2086
-    attended=$(wine "$driver" attend 'C:\Soak\dist\tesmiro-setup.exe' 'C:\Soak\work' $action) || true
-    left=$(wine "$driver" leftovers tesmiro-setup.exe tesmiro-system.exe javaw.exe java.exe) || true
+    attended=$(wine "$driver" attend 'C:\Soak\dist\tesmiro-setup.exe' 'C:\Soak\work' $action | tr -d '\r') || true
+    left=$(wine "$driver" leftovers tesmiro-setup.exe tesmiro-system.exe javaw.exe java.exe | tr -d '\r') || true
     ms=$((($(date +%s%N) - t0) / 1000000))
 
     problems=""
