@@ -83,6 +83,8 @@ else
 fi
 event_weights="1:none 1:second 1:close 1:click 1:marker"
 
+replay_flags="--$target"
+[ $short = 0 ] || replay_flags="$replay_flags --short"
 declare -A cell failed
 failures=0
 summary="$run/episodes.log"
@@ -180,8 +182,14 @@ for ((i = 1; i <= count; i++)); do
         outcome=FAILED
         failed[$key]=$((${failed[$key]:-0} + 1))
         failures=$((failures + 1))
-        echo "episode $i of $count FAILED (run seed $seed, episode seed $eseed; replay: $0 --${target} --episode $eseed): $kinds$problems" >&2
+        echo "episode $i of $count FAILED (run seed $seed, episode seed $eseed; replay: $0 $replay_flags --episode $eseed): $kinds$problems" >&2
         echo "  what happened: $(echo "$attended" | tr '\n' ';')" >&2
+        # What the next episode would overwrite, kept for the report.
+        kept="$run/failed/$i-$eseed"
+        mkdir -p "$kept"
+        echo "$attended" >"$kept/driver.txt"
+        cp "$diagnosis" "$record" "$drive/Soak/jre/bin/standin.ini" "$kept/" 2>/dev/null || true
+        echo "  kept: $kept" >&2
     fi
     printf '%d\t%s\t%s\t%s\t%s\t%d.%d s\tlaunchers %s\tstarts %s\t%s\n' "$i" "$eseed" "$behaviour" "$event" "${action:--}" \
         $((ms / 1000)) $((ms % 1000 / 100)) "$(echo $launchers | wc -w)" "${launches% *}" "$outcome" >>"$summary"
