@@ -126,9 +126,15 @@ for ((i = 1; i <= count; i++)); do
     printf '[standin]\r\n%s\r\n' "${ini// /$'\r\n'}" >"$drive/Soak/jre/bin/standin.ini"
 
     t0=$(date +%s%N)
-    # Wine's C runtime ends the driver's lines in CR LF.
-    # shellcheck disable=SC2086
-    attended=$(wine "$driver" attend 'C:\Soak\dist\tesmiro-setup.exe' 'C:\Soak\work' $action | tr -d '\r') || true
+    # Wine's C runtime ends the driver's lines in CR LF. A driver that printed nothing
+    # never ran (its host process ended at once, seen now and then on a loaded machine):
+    # that is the machine's failure, and it starts once more.
+    for attempt in 1 2; do
+        # shellcheck disable=SC2086
+        attended=$(wine "$driver" attend 'C:\Soak\dist\tesmiro-setup.exe' 'C:\Soak\work' $action | tr -d '\r') || true
+        [ -z "$attended" ] || break
+        echo "episode $i: the driver did not come up (attempt $attempt)" >&2
+    done
     left=$(wine "$driver" leftovers tesmiro-setup.exe tesmiro-system.exe javaw.exe java.exe | tr -d '\r') || true
     ms=$((($(date +%s%N) - t0) / 1000000))
 
@@ -145,14 +151,14 @@ for ((i = 1; i <= count; i++)); do
     asked=0
     ! grep -qx CLICK <<<"$attended" || asked=1
     # A second start is the user's (a "start from registy" click) or follows a failed one.
-    launches=$(tr -d '\r' <"$record" 2>/dev/null | awk -v asked=$asked '
+    launches=$(tr -d '\r' 2>/dev/null <"$record" | awk -v asked=$asked '
         /^START / { starts++; if (starts > 1 && !failed && !asked) again++ }
         /^EXIT / { if ($2 != 0) failed = 1 }
         END { print starts + 0, again + 0 }') || launches="0 0"
     [ "${launches#* }" = 0 ] || add "launched ${launches% *} applications without a failure or a click between"
     if [ -n "$launchers" ]; then
         while read -r line; do [ -z "$line" ] || add "diagnosis: $line"; done <<<"$(
-            tr -d '\r' <"$diagnosis" 2>/dev/null | awk -v pids="$launchers" '
+            tr -d '\r' 2>/dev/null <"$diagnosis" | awk -v pids="$launchers" '
             BEGIN { n = split(pids, list, " "); for (k = 1; k <= n; k++) ours[list[k]] = 1 }
             /^\+[0-9]+ \[[0-9]+\] / {
                 match($0, /\[[0-9]+\]/); pid = substr($0, RSTART + 1, RLENGTH - 2); text = substr($0, RSTART + RLENGTH + 1)

@@ -181,11 +181,24 @@ int Leftovers(int argc, char** argv) {
                 if (!lstrcmpiA(p.image.c_str(), argv[i])) found.push_back(p);
         return found;
     };
-    driver::EndStandInApplications();
-    driver::WaitUntil([&] { return left().empty(); }, 10000, 50);
+    // Asked again on every poll: one still coming up has no control window to ask at first.
+    driver::WaitUntil(
+        [&] {
+            driver::EndStandInApplications();
+            return left().empty();
+        },
+        10000, 100);
     int status = 0;
     for (const driver::ProcessInfo& p : left()) {
-        std::printf("LEFT %lu %s\n", p.pid, p.image.c_str());
+        // Whether it could have been asked to end: a stand-in stuck before its control window.
+        bool asked = false;
+        for (HWND control = nullptr;
+             (control = FindWindowExA(HWND_MESSAGE, control, "TesmiroStandInControl", nullptr)) != nullptr;) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(control, &owner);
+            asked = asked || owner == p.pid;
+        }
+        std::printf("LEFT %lu %s%s\n", p.pid, p.image.c_str(), asked ? "" : " (without a control window)");
         if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid)) {
             TerminateProcess(process, 1);
             WaitForSingleObject(process, 5000);
