@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 
 namespace driver {
@@ -176,6 +178,36 @@ BOOL StartProcess(const std::string& program, std::string commandLine, DWORD fla
         std::fprintf(stderr, "%s did not come up as a process (attempt %d); starting it again\n", program.c_str(),
                      attempt);
     }
+}
+
+ULONGLONG CreatedAt(HANDLE process) {
+    FILETIME created, exited, kernel, user, now;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    GetSystemTimeAsFileTime(&now);
+    auto number = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    const ULONGLONG ago = number(now) > number(created) ? (number(now) - number(created)) / 10000 : 0;
+    const ULONGLONG tick = GetTickCount64();
+    return tick > ago ? tick - ago : 0;
+}
+
+int EndStandInApplications() {
+    int count = 0;
+    for (HWND control = nullptr;
+         (control = FindWindowExA(HWND_MESSAGE, control, "TesmiroStandInControl", nullptr)) != nullptr; ++count)
+        PostMessageA(control, WM_TIMER, 3, 0);
+    return count;
+}
+
+std::vector<ProcessInfo> Processes() {
+    std::vector<ProcessInfo> list;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return list;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        list.push_back({entry.th32ProcessID, entry.szExeFile});
+    CloseHandle(snapshot);
+    return list;
 }
 
 } // namespace driver

@@ -72,4 +72,18 @@ std::vector<std::string> SplitLines(const std::string& text);
 BOOL StartProcess(const std::string& program, std::string commandLine, DWORD flags, const char* directory,
                   PROCESS_INFORMATION& started);
 
+// The process's creation as a tick count of this machine (GetTickCount64), or 0.
+ULONGLONG CreatedAt(HANDLE process);
+
+// Ends the stand-in application of every running process as its own lifetime timer
+// does (its control window, timer 3): it logs "EXIT" and exits with its ExitCode.
+int EndStandInApplications();
+
+struct ProcessInfo {
+    DWORD pid = 0;
+    std::string image;
+};
+// Every process of this desktop's Wine session, by image file name.
+std::vector<ProcessInfo> Processes();
+
 } // namespace driver

@@ -1,23 +1,236 @@
 // Command-line face of the test driver, for scripts:
 //   tesmiro-driver log | windows | msgbox | dismiss | click <caption> | tick <n>
 //   tesmiro-driver wait-log <text> <ms>   (exit 0 once a log line equals or starts with text)
+//   tesmiro-driver attend <program> <folder> [second=<ms>] [close=<ms>] [click=<ms>]
+//   tesmiro-driver leftovers <image>...
+// "pid=<n>" first picks the launcher of that process (else the first one found).
 #include "Driver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr ULONGLONG kLauncherLifeMs = 70000;
+// A kept-open launcher's "close" has this long to take effect.
+constexpr ULONGLONG kCloseMs = 15000;
+// A box stays up this long before it is dismissed: the z-order samples see it.
+constexpr ULONGLONG kBoxShownMs = 400;
+constexpr int kSampleMs = 40;
+constexpr const char* kKeepOpenWords = "I am not closing automatically";
+
+struct Watched {
+    DWORD pid = 0;
+    HANDLE process = nullptr;
+    ULONGLONG created = 0;
+    bool ended = false;
+    bool keptOpen = false;
+    bool closeDue = false;
+    ULONGLONG closeClicked = 0;
+    HWND box = nullptr;
+    ULONGLONG boxSince = 0;
+};
+
+bool StartLauncher(const std::string& program, const std::string& folder, Watched& w) {
+    PROCESS_INFORMATION pi{};
+    if (!driver::StartProcess(program, "\"" + program + "\"", 0, folder.c_str(), pi)) {
+        std::printf("START-FAILED %lu\n", GetLastError());
+        return false;
+    }
+    CloseHandle(pi.hThread);
+    w.pid = pi.dwProcessId;
+    w.process = pi.hProcess;
+    // Read after the start: never later than now, so ages never run negative.
+    const ULONGLONG now = GetTickCount64(), created = driver::CreatedAt(pi.hProcess);
+    w.created = created && created < now ? created : now;
+    std::printf("LAUNCHER %lu\n", w.pid);
+    return true;
+}
+
+// Starts the launcher and attends to it as a user at the desk until every launcher
+// of the episode has ended: the timed second start, close request and "start from
+// registy" click, each box dismissed once shown a moment (a kept-open launcher's
+// warning, then its "close"), and every sample of the z-order checked for a box of
+// a launcher under a splash. Exit 1 when a box lay under a splash or a launcher overran.
+int Attend(int argc, char** argv) {
+    const std::string program = argv[2], folder = argv[3];
+    long second = -1, closeAt = -1, clickAt = -1;
+    for (int i = 4; i < argc; ++i) {
+        if (!std::strncmp(argv[i], "second=", 7)) second = std::atol(argv[i] + 7);
+        else if (!std::strncmp(argv[i], "close=", 6)) closeAt = std::atol(argv[i] + 6);
+        else if (!std::strncmp(argv[i], "click=", 6)) clickAt = std::atol(argv[i] + 6);
+    }
+    std::vector<Watched> launchers(1);
+    const ULONGLONG start = GetTickCount64();
+    if (!StartLauncher(program, folder, launchers[0])) return 1;
+    int status = 0;
+    // A box under a splash counts once it has lain there for two samples in a row:
+    // a window being raised is under for an instant.
+    std::set<std::pair<HWND, HWND>> underBefore, reported;
+    for (;;) {
+        const long elapsed = static_cast<long>(GetTickCount64() - start);
+        HWND first = driver::FindWindowOf(launchers[0].pid, driver::kLauncherClass);
+        if (second >= 0 && elapsed >= second) {
+            second = -1;
+            launchers.emplace_back();
+            if (!StartLauncher(program, folder, launchers.back())) launchers.pop_back();
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (closeAt >= 0 && elapsed >= closeAt) {
+            closeAt = -1;
+            std::printf(first && PostMessageA(first, WM_CLOSE, 0, 0) ? "CLOSE-REQUEST\n" : "CLOSE-REQUEST missed\n");
+        }
+        if (clickAt >= 0 && elapsed >= clickAt) {
+            clickAt = -1;
+            std::printf(first && driver::Click(first, "start from registy") ? "CLICK\n" : "CLICK missed\n");
+        }
+
+        const std::vector<driver::WindowInfo> windows = driver::TopLevelWindows();
+        auto ours = [&](DWORD pid) {
+            for (const Watched& w : launchers)
+                if (w.pid == pid) return true;
+            return false;
+        };
+        std::set<std::pair<HWND, HWND>> under;
+        for (size_t s = 0; s < windows.size(); ++s) {
+            if (windows[s].className != driver::kLauncherSplashClass || !windows[s].visible) continue;
+            for (size_t b = s + 1; b < windows.size(); ++b) {
+                if (windows[b].className != "#32770" || !windows[b].visible || !ours(windows[b].pid)) continue;
+                const auto pair = std::make_pair(windows[b].hwnd, windows[s].hwnd);
+                under.insert(pair);
+                if (underBefore.count(pair) && reported.insert(pair).second) {
+                    std::printf("UNDER box of %lu \"%s\" under the splash of %lu\n", windows[b].pid,
+                                windows[b].title.c_str(), windows[s].pid);
+                    status = 1;
+                }
+            }
+        }
+        underBefore = under;
+
+        bool running = false;
+        for (Watched& w : launchers) {
+            if (w.ended) continue;
+            DWORD code = 0;
+            if (WaitForSingleObject(w.process, 0) == WAIT_OBJECT_0) {
+                GetExitCodeProcess(w.process, &code);
+                w.ended = true;
+                std::printf("GONE %lu after %llu ms, exit code %lu\n", w.pid, now - w.created, code);
+                continue;
+            }
+            running = true;
+            HWND box = nullptr;
+            for (const driver::WindowInfo& info : windows)
+                if (info.pid == w.pid && info.className == "#32770" && info.visible) box = info.hwnd;
+            if (box != w.box) {
+                w.box = box;
+                w.boxSince = now;
+            } else if (box && now - w.boxSince >= kBoxShownMs) {
+                const driver::MessageBoxInfo shown = driver::FindMessageBox(w.pid);
+                if (shown.hwnd) {
+                    std::printf("BOX %lu %s\n", w.pid, shown.text.c_str());
+                    if (shown.text.find(kKeepOpenWords) != std::string::npos) w.keptOpen = w.closeDue = true;
+                    driver::Dismiss(shown);
+                }
+                w.boxSince = now; // dismissed boxes take a moment to go
+            }
+            if (w.closeDue && !box) {
+                HWND form = driver::FindWindowOf(w.pid, driver::kLauncherClass);
+                if (form && driver::Click(form, "close")) {
+                    w.closeDue = false;
+                    w.closeClicked = now;
+                    std::printf("CLOSE %lu\n", w.pid);
+                }
+            }
+            const bool overdue = w.closeClicked ? now - w.closeClicked > kCloseMs
+                                                : !w.keptOpen && now - w.created > kLauncherLifeMs;
+            if (overdue || now - w.created > 3 * kLauncherLifeMs) {
+                std::printf("OVERDUE %lu after %llu ms%s; ended\n", w.pid, now - w.created,
+                            w.keptOpen ? " (kept open)" : "");
+                TerminateProcess(w.process, 1);
+                WaitForSingleObject(w.process, 5000);
+                w.ended = true;
+                status = 1;
+            }
+        }
+        std::fflush(stdout);
+        if (!running && second < 0 && closeAt < 0 && clickAt < 0) break;
+        if (!running) {
+            // Nothing left to close or click: say so now rather than wait for it.
+            if (closeAt >= 0) std::printf("CLOSE-REQUEST missed\n");
+            if (clickAt >= 0) std::printf("CLICK missed\n");
+            closeAt = clickAt = -1;
+            if (second < 0) break;
+        }
+        Sleep(kSampleMs);
+    }
+    for (Watched& w : launchers) CloseHandle(w.process);
+    std::fflush(stdout);
+    return status;
+}
+
+// Ends the stand-in applications as their own timer would, waits for them, then
+// ends by process id whatever still runs of the given images. Exit 1 when anything was left.
+int Leftovers(int argc, char** argv) {
+    auto left = [&] {
+        std::vector<driver::ProcessInfo> found;
+        for (const driver::ProcessInfo& p : driver::Processes())
+            for (int i = 2; i < argc; ++i)
+                if (!lstrcmpiA(p.image.c_str(), argv[i])) found.push_back(p);
+        return found;
+    };
+    // Asked again on every poll: one still coming up has no control window to ask at first.
+    driver::WaitUntil(
+        [&] {
+            driver::EndStandInApplications();
+            return left().empty();
+        },
+        10000, 100);
+    int status = 0;
+    for (const driver::ProcessInfo& p : left()) {
+        // Whether it could have been asked to end: a stand-in stuck before its control window.
+        bool asked = false;
+        for (HWND control = nullptr;
+             (control = FindWindowExA(HWND_MESSAGE, control, "TesmiroStandInControl", nullptr)) != nullptr;) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(control, &owner);
+            asked = asked || owner == p.pid;
+        }
+        std::printf("LEFT %lu %s%s\n", p.pid, p.image.c_str(), asked ? "" : " (without a control window)");
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid)) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+        status = 1;
+    }
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    DWORD pid = 0;
+    if (argc > 1 && !std::strncmp(argv[1], "pid=", 4)) {
+        pid = static_cast<DWORD>(std::strtoul(argv[1] + 4, nullptr, 10));
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tesmiro-driver log|windows|msgbox|dismiss|click <caption>|tick <n>|"
-                             "wait-log <text> <ms>\n");
+        std::fprintf(stderr, "usage: tesmiro-driver [pid=<n>] log|windows|msgbox|dismiss|click <caption>|tick <n>|"
+                             "wait-log <text> <ms>|attend <program> <folder> [second=|close=|click=<ms>]|"
+                             "leftovers <image>...\n");
         return 2;
     }
     const std::string command = argv[1];
-    HWND form = driver::FindWindowOf(0, driver::kLauncherClass);
+    if (command == "attend" && argc > 3) return Attend(argc, argv);
+    if (command == "leftovers") return Leftovers(argc, argv);
+    HWND form = driver::FindWindowOf(pid, driver::kLauncherClass);
     if (!form && command == "wait-log" && argc > 3) {
         // The launcher may still be starting.
-        driver::WaitUntil([&] { return (form = driver::FindWindowOf(0, driver::kLauncherClass)) != nullptr; }, std::atoi(argv[3]),
+        driver::WaitUntil([&] { return (form = driver::FindWindowOf(pid, driver::kLauncherClass)) != nullptr; }, std::atoi(argv[3]),
                           100);
     }
     if (command == "windows") {
@@ -30,7 +243,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "msgbox" || command == "dismiss") {
-        DWORD pid = 0;
         if (form) GetWindowThreadProcessId(form, &pid);
         driver::MessageBoxInfo box = driver::FindMessageBox(pid);
         if (!box.hwnd) return 1;
