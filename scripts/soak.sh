@@ -150,12 +150,15 @@ for ((i = 1; i <= count; i++)); do
     while read -r line; do [ -z "$line" ] || add "left behind, ended: $line"; done <<<"$left"
     asked=0
     ! grep -qx CLICK <<<"$attended" || asked=1
-    # A second start is the user's (a "start from registy" click) or follows a failed one.
+    # A second start is the user's (a "start from registy" click) or follows the end
+    # of the one before: never two applications of the launchers at once. (An end with
+    # code 0 may be a hand-over to an instance of the application's own; the stand-in
+    # has none, so nothing runs then.)
     launches=$(tr -d '\r' 2>/dev/null <"$record" | awk -v asked=$asked '
-        /^START / { starts++; if (starts > 1 && !failed && !asked) again++ }
-        /^EXIT / { if ($2 != 0) failed = 1 }
+        /^START / { starts++; if (running > 0 && !asked) again++; running++ }
+        /^EXIT / { running-- }
         END { print starts + 0, again + 0 }') || launches="0 0"
-    [ "${launches#* }" = 0 ] || add "launched ${launches% *} applications without a failure or a click between"
+    [ "${launches#* }" = 0 ] || add "launched ${launches% *} applications, one while another ran, with no click"
     if [ -n "$launchers" ]; then
         while read -r line; do [ -z "$line" ] || add "diagnosis: $line"; done <<<"$(
             tr -d '\r' 2>/dev/null <"$diagnosis" | awk -v pids="$launchers" '
@@ -164,7 +167,9 @@ for ((i = 1; i <= count; i++)); do
                 match($0, /\[[0-9]+\]/); pid = substr($0, RSTART + 1, RLENGTH - 2); text = substr($0, RSTART + RLENGTH + 1)
                 lines[pid]++; last[pid] = text
                 if (!(pid in ours)) stray[pid] = 1
-                if (text ~ /^End:/) ends[pid]++
+                # Kept open by the marker file and then closed are two ends, each once.
+                if (text ~ /^End:.*, kept open with /) kept[pid]++
+                else if (text ~ /^End:/) ends[pid]++
                 next
             }
             / pid [0-9]+ folder / { match($0, / pid [0-9]+ /); header[substr($0, RSTART + 5, RLENGTH - 6)]++; next }
@@ -173,7 +178,8 @@ for ((i = 1; i <= count; i++)); do
                 for (pid in ours) {
                     if (!header[pid]) print "no header of launcher " pid
                     if (!lines[pid]) { print "no lines of launcher " pid; continue }
-                    if (ends[pid] != 1) print "launcher " pid " wrote " ends[pid] + 0 " End: lines"
+                    if (ends[pid] != 1) print "launcher " pid " wrote " ends[pid] + 0 " closing End: lines"
+                    if (kept[pid] > 1) print "launcher " pid " wrote " kept[pid] " kept-open End: lines"
                     if (last[pid] !~ /^End:/) print "launcher " pid " ends with \"" last[pid] "\""
                 }
                 for (pid in stray) print "lines of process " pid ", no launcher of this episode"
