@@ -4,6 +4,7 @@
 #include "Errors.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr int kClientWidth = 207;
@@ -61,6 +62,25 @@ SplashWindow::~SplashWindow() {
     if (panel_ && IsWindow(panel_)) SetWindowLongPtrA(panel_, GWLP_USERDATA, 0);
 }
 
+namespace {
+BOOL CALLBACK NoteOpenBox(HWND hwnd, LPARAM boxes) {
+    char className[8] = "";
+    if (IsWindowVisible(hwnd) && (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) &&
+        GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0)
+        reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(hwnd);
+    return TRUE;
+}
+
+// Puts the desktop's always-on-top boxes back in front, the lowest first, so that
+// their order among themselves stays. Refused, a box only stays where it is.
+void RaiseOpenBoxes() {
+    std::vector<HWND> boxes;
+    EnumWindows(NoteOpenBox, reinterpret_cast<LPARAM>(&boxes));
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box)
+        SetWindowPos(*box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}
+} // namespace
+
 void SplashWindow::ShowSplash() {
     HWND hwnd = Handle();
     const SIZE outer = SplashOuterSize();
@@ -74,6 +94,9 @@ void SplashWindow::ShowSplash() {
     MoveWindow(panel_, 0, 0, outer.cx, outer.cy, FALSE);
     ShowWindow(hwnd, SW_SHOW);
     BringWindowToTop(hwnd);
+    // Above every other window, but under a box that is open already, another
+    // launcher's included: a box is what the user must read.
+    RaiseOpenBoxes();
     UpdateWindow(hwnd);
 }
 

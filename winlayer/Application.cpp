@@ -93,8 +93,37 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::ShowException(const std::exception& e) { ShowBox(ExceptionDisplayText(e.what()), Title(), MB_ICONERROR); }
 
+namespace {
+// Puts this thread's next box in the always-on-top band as it comes up (the system
+// may not for MB_TOPMOST), so that a splash shown later, another launcher's
+// included, goes under it.
+class BoxOnTop {
+public:
+    BoxOnTop() : hook_(SetWindowsHookExA(WH_CBT, Raise, nullptr, GetCurrentThreadId())) {}
+    ~BoxOnTop() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    BoxOnTop(const BoxOnTop&) = delete;
+    BoxOnTop& operator=(const BoxOnTop&) = delete;
+
+private:
+    static LRESULT CALLBACK Raise(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            char className[8] = "";
+            const HWND hwnd = reinterpret_cast<HWND>(wParam);
+            if (GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0)
+                SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook_;
+};
+} // namespace
+
 void TApplication::ShowBox(const std::string& text, const std::string& caption, UINT icon) {
     TForm::BoxOpen open(mainForm_);
+    // Failures: without the hook the box is as the system makes it.
+    BoxOnTop onTop;
     HWND above = nullptr;
     for (const auto& form : owned_) {
         const HWND hwnd = form->Handle();

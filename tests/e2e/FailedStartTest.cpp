@@ -265,6 +265,8 @@ TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplashAndLeavesTheWindowEnabled)
     };
     EXPECT_LT(at(box.hwnd), at(splash)) << "the box lies under the splash";
     EXPECT_TRUE(IsWindowVisible(splash)) << "the splash stays for these boxes";
+    EXPECT_TRUE(GetWindowLongPtrA(box.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)
+        << "always on top: another launcher's splash, shown later, goes under it";
     EXPECT_FALSE(IsWindowEnabled(launcher->form())) << "the launcher window takes no input under the box";
     driver::Dismiss(box);
     // A click sent as BM_CLICK reaches a disabled window too: only this shows it.

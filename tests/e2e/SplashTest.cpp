@@ -1,6 +1,7 @@
 // The splash window as the screen shows it.
 #include "Fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -92,6 +93,38 @@ TEST_F(Splash, ComesWithTheLaunchBeforeTheFirstTick) {
     for (const driver::WindowInfo& info : driver::TopLevelWindows())
         if (info.pid == launcher->pid() && info.className == driver::kLauncherSplashClass) ++count;
     EXPECT_EQ(1, count);
+}
+
+DWORD WINAPI AnotherLaunchersBox(void*) {
+    MessageBoxA(nullptr, "Application Not Started", "Another launcher", MB_OK | MB_TOPMOST | MB_TASKMODAL);
+    return 0;
+}
+
+// A box open already (another launcher's, telling its application has ended) stays
+// above a splash that comes later.
+TEST_F(Splash, ComesUnderABoxThatIsOpenAlready) {
+    constexpr const char* kCaption = "Another launcher";
+    HANDLE thread = CreateThread(nullptr, 0, AnotherLaunchersBox, nullptr, 0, nullptr);
+    ASSERT_TRUE(thread);
+    win::Handle owner(thread);
+    HWND box = nullptr;
+    ASSERT_TRUE(driver::WaitUntil([&] { return (box = FindWindowA("#32770", kCaption)) && IsWindowVisible(box); }, 5000));
+    // As the launcher's own boxes are.
+    SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    auto launcher = Start();
+    HWND splash = WaitSplash(launcher->pid(), 20000);
+    ASSERT_TRUE(splash);
+    // The box is put back in front without waiting for its thread.
+    auto boxAbove = [&] {
+        const auto windows = driver::TopLevelWindows();
+        auto z = [&](HWND h) {
+            return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) { return w.hwnd == h; });
+        };
+        return z(box) < z(splash);
+    };
+    EXPECT_TRUE(driver::WaitUntil(boxAbove, 5000)) << "the box lies above the splash";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(owner.get(), 5000));
 }
 
 // The rule by which the shell gives a window a taskbar button and an Alt+Tab entry.
