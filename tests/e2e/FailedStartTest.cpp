@@ -206,25 +206,29 @@ TEST_F(FailedStart, OtherProgramsOfTheRuntimeCostOneFullWaitPerRun) {
 }
 
 // Only the newest launch is watched: after "start from registy" launched again,
-// the end of that second application is what the launcher tells.
+// the end of the first application goes untold, the end of the second is told.
 TEST_F(FailedStart, TheNewestLaunchIsTheOneWatched) {
     StandInSettings({{"SplashDelayMs", 600000}, {"Answer", 0}});
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     auto launcher = StartLaunched();
     ASSERT_FALSE(HasFailure());
-    // The second one ends with code 1 at once; the first keeps running.
-    StandInSettings({{"SplashDelayMs", 600000}, {"Answer", 0}, {"LifetimeMs", 300}, {"ExitCode", 1}});
     ASSERT_TRUE(driver::Click(launcher->form(), "start from registy"));
     ASSERT_TRUE(WaitStandInStarts(2, 20000));
-    ASSERT_TRUE(WaitProcessEnd(StandInStarts()[1].pid, 20000));
+    auto end = [&](DWORD pid, UINT code) {
+        win::Handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+        return process && TerminateProcess(process.get(), code) &&
+               WaitForSingleObject(process.get(), 5000) == WAIT_OBJECT_0;
+    };
+    ASSERT_TRUE(end(StandInStarts()[0].pid, 1));
+    ASSERT_TRUE(driver::Tick(launcher->form(), 2, 5000)) << "a tick opened a box for the first application";
+    ASSERT_TRUE(end(StandInStarts()[1].pid, 3));
     driver::TickNoWait(launcher->form(), 1);
     driver::MessageBoxInfo box = launcher->WaitMessageBox(5000);
     ASSERT_TRUE(box.hwnd) << "the second application's end went untold";
-    EXPECT_EQ("Application Not Started: the application ended with exit code 1", box.text);
+    EXPECT_EQ("Application Not Started: the application ended with exit code 3", box.text);
     driver::Dismiss(box);
     EXPECT_TRUE(launcher->WaitExit(5000));
-    EXPECT_FALSE(WaitProcessEnd(StandInStarts()[0].pid, 0)) << "the first application still runs";
 }
 
 struct BoxCase {
