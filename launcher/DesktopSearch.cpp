@@ -76,12 +76,15 @@ search::Outcome SearchTheDesktop(const std::string& javaHome, unsigned long laun
         // A window closed meanwhile has no class.
         char className[kClassLimit] = "";
         GetClassNameA(windows[i], className, kClassLimit);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(windows[i], &pid);
         listed[i].id = Id(windows[i]);
         listed[i].className = className;
         listed[i].application = !search::IsJavaToolkitClass(listed[i].className) || runtime.Runs(windows[i]);
-        listed[i].launched = launchedProcess != 0 && pid == launchedProcess;
+        // Asked only of the windows a pass looks at: each question is a round trip.
+        const bool handedOverIfAnswering = search::IsJavaToolkitClass(listed[i].className) ||
+                                           listed[i].className == search::kSplashClass;
+        DWORD pid = 0;
+        if (launchedProcess != 0 && handedOverIfAnswering) GetWindowThreadProcessId(windows[i], &pid);
+        listed[i].launched = pid != 0 && pid == launchedProcess;
     }
 
     Desktop desktop(windows, hooks);
