@@ -91,8 +91,10 @@ void DiagnosisFile::Open() {
     wchar_t path[kPathRoom], older[kPathRoom];
     wsprintfW(path, L"%s\\tesmiro.log", folder);
     wsprintfW(older, L"%s\\tesmiro.1.log", folder);
+    // Held until the header and the lines that waited are written: launchers
+    // started together open their files at once, and their bursts must not mix.
+    RotationLock lock;
     {
-        RotationLock lock;
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetFileAttributesExW(path, GetFileExInfoStandard, &data) &&
             ((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kRotateAbove) {
@@ -124,8 +126,11 @@ void DiagnosisFile::Open() {
     // The folder as the process sees it, without the backslash it ends in.
     std::string current = win::CurrentFolder();
     if (current.size() > 3) current.pop_back();
-    Write(header + current);
-    for (const std::string& line : waiting) Write(line);
+    std::string burst = Utf8Line(header + current);
+    for (const std::string& line : waiting) burst += Utf8Line(line);
+    DWORD written = 0;
+    // A full disk or a file taken away: the run goes on without its diagnosis.
+    if (!WriteFile(file_.get(), burst.data(), static_cast<DWORD>(burst.size()), &written, nullptr)) file_.reset();
 }
 
 void DiagnosisFile::Line(const std::string& ansiText) {
