@@ -59,11 +59,11 @@ void Pause(SearchDesktop& desktop, unsigned ms, unsigned& waited, bool& splashDu
 }
 } // namespace
 
-Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll, bool& splashDue) {
+Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue) {
     unsigned waited = 0;
     desktop.SendWakeUp();
-    Pause(desktop, kFirstPauseMs, waited, splashDue);
-    const int maxExtraPolls = singlePoll ? 0 : kMaxExtraPolls;
+    if (poll != Poll::SingleAfterSilence) Pause(desktop, kFirstPauseMs, waited, splashDue);
+    const int maxExtraPolls = poll == Poll::Full ? kMaxExtraPolls : 0;
     for (int extraPolls = 0;; ++extraPolls) {
         if (desktop.Ending()) return Answer::Abandoned;
         if (desktop.Answered()) return Answer::Answered;
@@ -83,6 +83,10 @@ Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDes
     };
     // Polled in this search before the answer came.
     std::vector<Silent> silent;
+    // The last wait of this search went unanswered: a single poll after it need not
+    // give the application its 300 ms again. Else every silent window would stretch
+    // each tick's search by 300 ms, and the run's 101 ticks far past 50 s.
+    bool lastWaitSilent = false;
     std::vector<size_t> handedOver;
     auto handOver = [&](size_t window, const char* lineStart, const std::string& title) {
         desktop.Log(lineStart + windows[window].className + "\" \"" + title + "\"");
@@ -101,8 +105,10 @@ Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDes
         desktop.BeginHandOver(step.window);
         const bool singlePoll =
             step.wait == Wait::SinglePoll || (step.wait == Wait::FullUntilTheRunGivesUp && memory.quickGiveUp);
-        const Answer answer = WaitForAnswer(desktop, singlePoll, splashDue);
+        const Poll poll = !singlePoll ? Poll::Full : lastWaitSilent ? Poll::SingleAfterSilence : Poll::Single;
+        const Answer answer = WaitForAnswer(desktop, poll, splashDue);
         if (answer == Answer::Abandoned) break;
+        lastWaitSilent = answer == Answer::NoAnswer;
         if (answer == Answer::Answered) {
             outcome.found = true;
             handOver(step.window, step.lineStart, title);

@@ -96,11 +96,21 @@ public:
 
 enum class Answer { Answered, NoAnswer, Abandoned };
 
+enum class Poll {
+    // A wake-up and 300 ms, then up to kMaxExtraPolls more a second apart.
+    Full,
+    // A wake-up and 300 ms.
+    Single,
+    // Right after an unanswered wait of the same search: the wake-up names no
+    // window, and the application has just had its 300 ms, so no pause.
+    SingleAfterSilence,
+};
+
 // One window's wait: a wake-up and 300 ms, then polls with a wake-up and a
 // second between them until it answers or the last poll went unanswered. With
 // splashDue, the pause that reaches a second of waiting shows the splash there
 // (once; splashDue is then cleared). Abandoned once the launcher is ending.
-Answer WaitForAnswer(SearchDesktop& desktop, bool singlePoll, bool& splashDue);
+Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue);
 
 struct Outcome {
     // A window answered.

@@ -188,9 +188,9 @@ TEST(SearchRun, TheFirstSilentWindowGetsTheFullWaitTheToolkitWindowsAfterItOnePo
     EXPECT_TRUE(memory.quickGiveUp);
     EXPECT_EQ((std::vector<std::string>{"hand over 0: 11 wakes, 11 polls, 10300 ms",
                                         "hand over 4: 11 wakes, 11 polls, 10300 ms",
-                                        "hand over 1: 1 wakes, 1 polls, 300 ms",
-                                        "hand over 2: 1 wakes, 1 polls, 300 ms",
-                                        "hand over 3: 1 wakes, 1 polls, 300 ms", "raise 3",
+                                        "hand over 1: 1 wakes, 1 polls, 0 ms",
+                                        "hand over 2: 1 wakes, 1 polls, 0 ms",
+                                        "hand over 3: 1 wakes, 1 polls, 0 ms", "raise 3",
                                         "hand over 0: 0 wakes, 0 polls, 0 ms", "raise 0",
                                         "hand over 4: 0 wakes, 0 polls, 0 ms", "raise 4",
                                         "hand over 1: 0 wakes, 0 polls, 0 ms", "raise 1",
@@ -270,7 +270,7 @@ TEST(SearchRun, AFrameGetsTheFullWaitWhileNothingHasGoneUnanswered) {
     SearchOnce({App(kFrame), App(kFrame)}, false, desktop, memory);
     EXPECT_EQ((std::vector<std::uintptr_t>{100}), memory.waitedInFull);
     EXPECT_EQ((std::vector<std::string>{"hand over 0: 11 wakes, 11 polls, 10300 ms",
-                                        "hand over 1: 1 wakes, 1 polls, 300 ms", "raise 1",
+                                        "hand over 1: 1 wakes, 1 polls, 0 ms", "raise 1",
                                         "hand over 0: 0 wakes, 0 polls, 0 ms", "raise 0"}),
               desktop.Events());
 }
@@ -287,10 +287,40 @@ TEST(SearchRun, AfterAnUnansweredFullWaitInTheRunEveryToolkitWindowGetsOnePoll) 
     EXPECT_EQ((std::vector<std::uintptr_t>{103}), memory.waitedInFull) << "single polls count for nothing";
     const std::vector<std::string> events = desktop.Events();
     EXPECT_EQ((std::vector<std::string>{"hand over 3: 11 wakes, 11 polls, 10300 ms",
-                                        "hand over 0: 1 wakes, 1 polls, 300 ms",
-                                        "hand over 1: 1 wakes, 1 polls, 300 ms",
-                                        "hand over 2: 1 wakes, 1 polls, 300 ms", "raise 2"}),
+                                        "hand over 0: 1 wakes, 1 polls, 0 ms",
+                                        "hand over 1: 1 wakes, 1 polls, 0 ms",
+                                        "hand over 2: 1 wakes, 1 polls, 0 ms", "raise 2"}),
               std::vector<std::string>(events.begin(), events.begin() + 5));
+}
+
+// A single poll waits its 300 ms unless the wait just before it in the same search
+// went unanswered: the wake-up names no window, so silent windows cost a tick's
+// search 300 ms in all, not 300 ms each, and 101 ticks stay about 50 s.
+TEST(SearchRun, OnlyTheFirstOfSilentPollsInARowPauses) {
+    const struct {
+        const char* what;
+        std::vector<int> polls;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"three silent windows",
+         {FakeDesktop::kNever, FakeDesktop::kNever, FakeDesktop::kNever},
+         {"hand over 0: 1 wakes, 1 polls, 300 ms", "hand over 1: 1 wakes, 1 polls, 0 ms",
+          "hand over 2: 1 wakes, 1 polls, 0 ms"}},
+        {"after an answer the next poll pauses again",
+         {FakeDesktop::kNever, 1, FakeDesktop::kNever, FakeDesktop::kNever},
+         {"hand over 0: 1 wakes, 1 polls, 300 ms", "hand over 1: 1 wakes, 1 polls, 0 ms", "raise 1",
+          "hand over 0: 0 wakes, 0 polls, 0 ms", "raise 0", "hand over 2: 1 wakes, 1 polls, 300 ms",
+          "hand over 3: 1 wakes, 1 polls, 0 ms"}},
+    };
+    for (const auto& c : cases) {
+        FakeDesktop desktop;
+        desktop.titles.assign(c.polls.size(), "Frame");
+        desktop.pollsToAnswer = c.polls;
+        search::Memory memory;
+        memory.quickGiveUp = true;
+        SearchOnce(std::vector<ListedWindow>(c.polls.size(), App(kFrame)), false, desktop, memory);
+        EXPECT_EQ(c.events, desktop.Events()) << c.what;
+    }
 }
 
 // A window silent through a full wait may be the application's own, only slow:
