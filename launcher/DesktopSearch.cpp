@@ -66,7 +66,9 @@ private:
 search::Outcome SearchTheDesktop(const std::string& javaHome, unsigned long launchedProcess, bool verbose,
                                  bool splashAfterASecond, search::Memory& memory, SearchHooks& hooks) {
     std::vector<HWND> windows;
-    EnumWindows(AddWindowToList, reinterpret_cast<LPARAM>(&windows));
+    // The windows EnumWindows lists, without asking for the desktop window: that
+    // would load the display driver, which the launch does not wait for.
+    EnumDesktopWindows(GetThreadDesktop(GetCurrentThreadId()), AddWindowToList, reinterpret_cast<LPARAM>(&windows));
 
     // A window's class never changes while the window exists: each is read once.
     // Titles are read when a pass reaches the window.

@@ -15,7 +15,11 @@ constexpr UINT_PTR kWaitTimer = 1;
 constexpr UINT kUdpNotify = WM_APP + 1;
 } // namespace
 
-LauncherWindow::LauncherWindow() {
+LauncherWindow::LauncherWindow() = default;
+
+bool LauncherWindow::MakeWindow() {
+    if (windowTried_) return windowMade_;
+    windowTried_ = true;
     CreateHandle({"TForm1", "Please Wait....", WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX | WS_SYSMENU,
                   WS_EX_APPWINDOW, 8, 132, 602, 478, COLOR_BTNFACE + 1});
 
@@ -28,6 +32,9 @@ LauncherWindow::LauncherWindow() {
     log_ = std::make_unique<win::TMemo>(
         CreateChild("EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE, 8, 200, 593, 273, kLog));
+    // The diagnosis file has these already.
+    for (const std::string& line : earlyLines_) log_->Add(line);
+    earlyLines_.clear();
     log_->SetObserver([](void* diagnosis, const std::string& line) { static_cast<DiagnosisFile*>(diagnosis)->Line(line); },
                       &diagnosis_);
     CreateChild("BUTTON", "Send", BS_PUSHBUTTON | WS_TABSTOP, 0, 308, 6, 75, 25, kSendButton);
@@ -42,6 +49,8 @@ LauncherWindow::LauncherWindow() {
     // Its socket (and Winsock) comes with the first wake-up: a launch sends none.
     // Whatever arrives at the launcher's own port is dropped.
     wakeUpEndpoint_->OnDataReceived = [](win::UdpEndpoint*, int, const std::string&, int) {};
+    windowMade_ = true;
+    return true;
 }
 
 LauncherWindow::~LauncherWindow() = default;
@@ -73,18 +82,41 @@ HBRUSH LauncherWindow::ControlColor(HDC dc, HWND control) {
 
 std::string LauncherWindow::LauncherDirectory() { return ::LauncherDirectory(); }
 bool LauncherWindow::MarkerFileExists() { return ::MarkerFileExists(); }
-void LauncherWindow::ClearLog() { log_->Clear(); }
-void LauncherWindow::Log(const std::string& line) { log_->Add(line); }
+void LauncherWindow::ClearLog() {
+    if (log_)
+        log_->Clear();
+    else
+        earlyLines_.clear();
+}
+void LauncherWindow::Log(const std::string& line) {
+    if (log_) {
+        log_->Add(line);
+        return;
+    }
+    earlyLines_.push_back(line);
+    diagnosis_.Line(line);
+}
 void LauncherWindow::EndLine(const std::string& line) {
     diagnosis_.Line(line);
     diagnosis_.Open();
 }
 void LauncherWindow::RestoreWindow() { SetWindowState(win::TWindowState::wsNormal); }
 void LauncherWindow::MinimiseWindow() { SetWindowState(win::TWindowState::wsMinimized); }
-void LauncherWindow::ShowMessage(const std::string& text) { win::ShowMessage(text); }
-void LauncherWindow::ShowKeepOpenWarning() { win::MessageDlgWarning(texts::kKeepOpenWarning); }
-void LauncherWindow::StartTimer() { waitTimer_->SetEnabled(true); }
-void LauncherWindow::StopTimer() { waitTimer_->SetEnabled(false); }
+// A box comes with the window: the user may close the launcher while it is open.
+void LauncherWindow::ShowMessage(const std::string& text) {
+    MakeWindow();
+    win::ShowMessage(text);
+}
+void LauncherWindow::ShowKeepOpenWarning() {
+    MakeWindow();
+    win::MessageDlgWarning(texts::kKeepOpenWarning);
+}
+void LauncherWindow::StartTimer() {
+    if (MakeWindow()) waitTimer_->SetEnabled(true);
+}
+void LauncherWindow::StopTimer() {
+    if (waitTimer_) waitTimer_->SetEnabled(false);
+}
 void LauncherWindow::CloseWindow() { Close(); }
 
 void LauncherWindow::ShowSplash() {
@@ -102,7 +134,7 @@ search::Outcome LauncherWindow::Search(const std::string& javaHome, bool verbose
     // The pauses retrieve messages; the launcher's own handlers wait for the end.
     win::TForm::HandlerHold hold(*this);
     if (verbose)
-        log_->Add("################################ Searching for windows ################################");
+        Log("################################ Searching for windows ################################");
     // Known while the run waits for it: its windows are raised last.
     const DWORD launched = launchedProcess_ ? GetProcessId(launchedProcess_.get()) : 0;
     return SearchTheDesktop(javaHome, launched, verbose, splashAfterASecond, memory, *this);

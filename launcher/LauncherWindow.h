@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DesktopSearch.h"
 #include "DiagnosisFile.h"
@@ -21,8 +22,9 @@ class SplashWindow;
 
 class LauncherWindow : public win::TForm, private run::LauncherSystem, private SearchHooks {
 public:
-    // Failures: raises when the window, its picture or its timer cannot be made;
-    // the entry shows it and the program ends.
+    // The window itself is made at its first need (MakeWindow), after the launch on
+    // the usual road: the application must not wait for the display, the theme and
+    // the controls.
     LauncherWindow();
     ~LauncherWindow() override;
 
@@ -35,6 +37,11 @@ private:
     bool Ending() const override { return Closing(); }
 
     void DoShow() override;
+    bool MakeWindowForShow() override { return MakeWindow(); }
+    // Makes the window, its controls, timer and endpoint, once; true once made.
+    // Failures: raises, the first time, when the window, its picture or its timer
+    // cannot be made; later calls return false.
+    bool MakeWindow();
     void CloseRequest() override;
     void SessionEnding() override;
     void Paint(HDC dc) override;
@@ -81,6 +88,10 @@ private:
     std::unique_ptr<win::TTimer> waitTimer_;
     std::unique_ptr<win::TMemo> log_;
     std::unique_ptr<win::UdpEndpoint> wakeUpEndpoint_;
+    bool windowTried_ = false;
+    bool windowMade_ = false;
+    // Log lines written before the log box was made: it shows them once made.
+    std::vector<std::string> earlyLines_;
 
     LaunchClaim launchClaim_;
     // The process of the last accepted launch, while the run waits for it.

@@ -41,7 +41,7 @@ void LauncherWindow::ReleaseClaim() { launchClaim_.Release(); }
 void LauncherWindow::NotSaved(const char* link, const std::exception& e) {
     // The application has been launched already: a shortcut the shell cannot make
     // is told like one it cannot save, and the rest goes on.
-    log_->Add(std::string(link) + " not saved: " + e.what());
+    Log(std::string(link) + " not saved: " + e.what());
     diagnosis_.Line(std::string("Error: ") + e.what() + " (saving " + link + ")");
 }
 
@@ -51,7 +51,7 @@ void LauncherWindow::WriteArtefacts(const std::string& javaHome, const std::stri
     auto save = [&](const char* link, const std::string& arguments) {
         try {
             for (const std::string& line : SaveShortcut({link, javaw, arguments, folder, SW_SHOWNORMAL, icon, 0}))
-                log_->Add(line);
+                Log(line);
         } catch (const win::EOleSysError& e) {
             NotSaved(link, e);
         } catch (const win::EIntfCastError& e) {
@@ -65,7 +65,7 @@ void LauncherWindow::WriteArtefacts(const std::string& javaHome, const std::stri
     } catch (const win::EInOutError& e) {
         // Standard users may not write beside an installed launcher: the script is
         // a convenience, the launch is what they came for.
-        log_->Add(std::string("tesmiro.bat not written: ") + e.what());
+        Log(std::string("tesmiro.bat not written: ") + e.what());
     }
 }
 

@@ -6,6 +6,9 @@
 #include "WakeUpEndpoint.h"
 
 void LauncherWindow::SendWakeUp() {
+    // A wake-up is followed by a wait, during which the launcher must be there to
+    // be closed; the endpoint reports through the window.
+    if (!MakeWindow()) return;
     wakeUpEndpoint_->RemoteHost = endpoint::kHost;
     wakeUpEndpoint_->SetLocalPort(endpoint::kLauncherPort);
     wakeUpEndpoint_->RemotePort = endpoint::kApplicationPort;
@@ -15,5 +18,5 @@ void LauncherWindow::SendWakeUp() {
     const std::string text = DateTimeText(FromSystemTime(now), ThreadLocaleFormat()) + " " + "Calling Zentrova";
     wakeUpEndpoint_->SendStream(text);
     wakeUpEndpoint_->SendStream(text);
-    log_->Add("Sending UDP :" + text);
+    Log("Sending UDP :" + text);
 }

@@ -97,6 +97,13 @@ void TForm::Show() {
     }
     // Closed meanwhile (a close request during the first start's box): the run has ended.
     if (closing_) return;
+    bool made = false;
+    Guarded([&] { made = MakeWindowForShow(); });
+    // A program without its window has nothing to wait for.
+    if (!made || !hwnd_) {
+        Close();
+        return;
+    }
     ShowWindow(hwnd_.get(), state_ == TWindowState::wsMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
     UpdateWindow(hwnd_.get());
 }

@@ -101,6 +101,9 @@ protected:
     // Failures of CreateHandle and CreateChild: raise EWin32Error with the API and its code.
     void CreateHandle(const FormDesign& design);
     virtual void DoShow() {}
+    // Makes what the window needs before it is shown, when the form makes its window
+    // late (after the show handler); false when it could not be made.
+    virtual bool MakeWindowForShow() { return true; }
     virtual void Paint(HDC) {}
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual HBRUSH ControlColor(HDC, HWND) { return nullptr; }

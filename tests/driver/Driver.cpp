@@ -2,6 +2,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace driver {
@@ -24,6 +25,14 @@ std::string ClassOf(HWND hwnd) {
     return name;
 }
 } // namespace
+
+bool LiesAbove(HWND upper, HWND lower) {
+    const std::vector<WindowInfo> windows = TopLevelWindows();
+    auto place = [&](HWND h) {
+        return std::find_if(windows.begin(), windows.end(), [&](const WindowInfo& w) { return w.hwnd == h; });
+    };
+    return place(upper) < place(lower);
+}
 
 WindowInfo Describe(HWND hwnd) {
     WindowInfo w;

@@ -27,6 +27,8 @@ struct WindowInfo {
 };
 
 std::vector<WindowInfo> TopLevelWindows();
+// Whether the top-level window upper lies above lower in the z-order now.
+bool LiesAbove(HWND upper, HWND lower);
 WindowInfo Describe(HWND hwnd);
 // The first top-level window of the process with this class (any process if pid is 0).
 HWND FindWindowOf(DWORD pid, const std::string& className);

@@ -9,12 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <utility>
 
 namespace {
 
+// The 101 ticks of the wait, the start and one full wait of a search, with room.
 constexpr ULONGLONG kLauncherLifeMs = 70000;
+// A search's full wait for a window that never answers: a wake-up, 300 ms, ten more
+// a second apart. The ticks that fall due meanwhile wait as one, and the limit counts
+// ticks handled, not time: each further such wait moves the launcher's end this much.
+constexpr ULONGLONG kFullWaitMs = 10300;
+constexpr int kFullWaitWakeUps = 11;
 // A kept-open launcher's "close" has this long to take effect.
 constexpr ULONGLONG kCloseMs = 15000;
 // A box stays up this long before it is dismissed: the z-order samples see it.
@@ -33,6 +40,34 @@ struct Watched {
     HWND box = nullptr;
     ULONGLONG boxSince = 0;
 };
+
+// The full waits that went unanswered in a launcher's searches, from its lines in
+// the diagnosis file: a "No Answer" after eleven wake-ups in a row.
+int UnansweredFullWaits(DWORD pid) {
+    const char* local = std::getenv("LOCALAPPDATA");
+    if (!local) return 0;
+    std::ifstream file(std::string(local) + "\\Tesmiro\\tesmiro.log");
+    const std::string tag = "[" + std::to_string(pid) + "] ";
+    int wakeUps = 0, waits = 0;
+    for (std::string line; std::getline(file, line);) {
+        const size_t at = line.find(tag);
+        if (at == std::string::npos) continue;
+        const std::string text = line.substr(at + tag.size());
+        if (text.rfind("Sending UDP :", 0) == 0) {
+            ++wakeUps;
+            continue;
+        }
+        if (text.rfind("No Answer :", 0) == 0 && wakeUps >= kFullWaitWakeUps) ++waits;
+        wakeUps = 0;
+    }
+    return waits;
+}
+
+// How long a launcher may live before it counts as overdue.
+ULONGLONG LifeLimit(DWORD pid) {
+    const int waits = UnansweredFullWaits(pid);
+    return kLauncherLifeMs + (waits > 1 ? static_cast<ULONGLONG>(waits - 1) * kFullWaitMs : 0);
+}
 
 bool StartLauncher(const std::string& program, const std::string& folder, Watched& w) {
     PROCESS_INFORMATION pi{};
@@ -144,8 +179,10 @@ int Attend(int argc, char** argv) {
                     std::printf("CLOSE %lu\n", w.pid);
                 }
             }
+            // The diagnosis file is read only once the plain limit has passed.
             const bool overdue = w.closeClicked ? now - w.closeClicked > kCloseMs
-                                                : !w.keptOpen && now - w.created > kLauncherLifeMs;
+                                                : !w.keptOpen && now - w.created > kLauncherLifeMs &&
+                                                      now - w.created > LifeLimit(w.pid);
             if (overdue || now - w.created > 3 * kLauncherLifeMs) {
                 std::printf("OVERDUE %lu after %llu ms%s; ended\n", w.pid, now - w.created,
                             w.keptOpen ? " (kept open)" : "");

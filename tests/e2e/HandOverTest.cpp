@@ -72,14 +72,7 @@ TEST_F(HandOver, TheLaunchedApplicationsFrameEndsUpInFrontOfAnotherProgramsDialo
     EXPECT_TRUE(Contains(launcher->Log(), "xxxx Window : \"SunAwtFrame\" \"Zentrova\""));
     // Raised without waiting for the windows' threads: the frame's raise, issued
     // last, takes effect last.
-    auto frameAbove = [&] {
-        const auto windows = driver::TopLevelWindows();
-        auto z = [&](HWND h) {
-            return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) { return w.hwnd == h; });
-        };
-        return z(frame) < z(dialog);
-    };
-    EXPECT_TRUE(driver::WaitUntil(frameAbove, 5000)) << "the launched application's frame lies above the dialog";
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(frame, dialog); }, 5000)) << "the launched application's frame lies above the dialog";
 }
 
 // The first poll comes 300 ms after the first wake-up: an application that

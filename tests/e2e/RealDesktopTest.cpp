@@ -131,7 +131,8 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
         return static_cast<long>((number(now) - number(creation)) / 10000);
     };
     HWND form = nullptr;
-    // The window exists from the program's start, hidden until the start sequence ends.
+    // The window comes with the first wake-up, before the search's first pause, hidden
+    // until the start sequence ends.
     ASSERT_TRUE(driver::WaitUntil([&] { return (form = driver::FindWindowOf(launcher->pid(), driver::kLauncherClass)); }, 20000, 5));
     const long formSeen = sinceCreation();
     const DWORD created = GetTickCount();
@@ -164,13 +165,13 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     for (const DiagnosisLine& line : DiagnosisLines())
         if (line.pid == launcher->pid()) lines.push_back(line);
     ASSERT_FALSE(lines.empty());
-    // The first line comes after the window: its time counts from the process's
-    // creation, not from the first line (the clock's steps allow 20 ms).
-    EXPECT_GE(static_cast<long>(lines[0].ms) + 20, formSeen) << lines[0].text;
     long firstWakeUp = -1;
     for (const DiagnosisLine& line : lines)
         if (firstWakeUp < 0 && line.text.rfind("Sending UDP :", 0) == 0) firstWakeUp = static_cast<long>(line.ms);
     ASSERT_GE(firstWakeUp, 0) << "no wake-up in the diagnosis file";
+    // The first wake-up's line comes after the window: its time counts from the
+    // process's creation, not from the first line (the clock's steps allow 20 ms).
+    EXPECT_GE(firstWakeUp + 20, formSeen);
     const long afterWakeUp = splashSeen - firstWakeUp;
     EXPECT_GE(afterWakeUp, 950) << "the splash a second after the first wake-up, not before";
     EXPECT_LT(afterWakeUp, 1300) << "the splash a second after the first wake-up, not later";

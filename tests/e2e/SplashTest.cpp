@@ -115,14 +115,7 @@ TEST_F(Splash, ComesUnderABoxThatIsOpenAlready) {
     HWND splash = WaitSplash(launcher->pid(), 20000);
     ASSERT_TRUE(splash);
     // The box is put back in front without waiting for its thread.
-    auto boxAbove = [&] {
-        const auto windows = driver::TopLevelWindows();
-        auto z = [&](HWND h) {
-            return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& w) { return w.hwnd == h; });
-        };
-        return z(box) < z(splash);
-    };
-    EXPECT_TRUE(driver::WaitUntil(boxAbove, 5000)) << "the box lies above the splash";
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(box, splash); }, 5000)) << "the box lies above the splash";
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(owner.get(), 5000));
 }
