@@ -65,7 +65,9 @@ SplashWindow::~SplashWindow() {
 namespace {
 BOOL CALLBACK NoteOpenBox(HWND hwnd, LPARAM boxes) {
     char className[8] = "";
-    if (IsWindowVisible(hwnd) && (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) &&
+    // Hidden ones too: a box is put on top before it is shown, and one shown just
+    // after this list was taken would otherwise come up under this splash.
+    if ((GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) &&
         GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0)
         reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(hwnd);
     return TRUE;

@@ -137,8 +137,9 @@ int Attend(int argc, char** argv) {
                 const auto pair = std::make_pair(windows[b].hwnd, windows[s].hwnd);
                 under.insert(pair);
                 if (underBefore.count(pair) && reported.insert(pair).second) {
-                    std::printf("UNDER box of %lu \"%s\" under the splash of %lu\n", windows[b].pid,
-                                windows[b].title.c_str(), windows[s].pid);
+                    std::printf("UNDER box of %lu \"%s\"%s under the splash of %lu\n", windows[b].pid,
+                                windows[b].title.c_str(), windows[b].exStyle & WS_EX_TOPMOST ? " (topmost)" : "",
+                                windows[s].pid);
                     status = 1;
                 }
             }
