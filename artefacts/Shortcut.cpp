@@ -23,11 +23,11 @@ std::vector<std::string> SaveShortcut(const Shortcut& s) {
     win::ComPtr<IUnknown> object;
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                   object.putVoid());
-    if (FAILED(hr)) throw win::OleError(hr);
+    if (FAILED(hr)) TESMIRO_RAISE(win::OleError(hr));
     win::ComPtr<IShellLinkA> link;
     win::ComPtr<IPersistFile> file;
     if (FAILED(object.query(link)) || FAILED(object.query(file)))
-        throw win::EIntfCastError("Interface not supported");
+        TESMIRO_RAISE(win::EIntfCastError("Interface not supported"));
 
     link->SetPath(s.target.c_str());
     link->SetArguments(s.arguments.c_str());

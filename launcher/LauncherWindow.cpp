@@ -15,7 +15,12 @@ constexpr UINT_PTR kWaitTimer = 1;
 constexpr UINT kUdpNotify = WM_APP + 1;
 } // namespace
 
-LauncherWindow::LauncherWindow() = default;
+LauncherWindow::LauncherWindow() {
+    // Every error the default display shows is kept in the diagnosis file too.
+    win::Application().SetErrorObserver([this](const std::string& text, const std::string& place) {
+        diagnosis_.Line("Error: " + text + (place.empty() ? std::string() : " (" + place + ")"));
+    });
+}
 
 bool LauncherWindow::MakeWindow() {
     if (windowTried_) return windowMade_;
@@ -53,7 +58,12 @@ bool LauncherWindow::MakeWindow() {
     return true;
 }
 
-LauncherWindow::~LauncherWindow() = default;
+LauncherWindow::~LauncherWindow() { win::Application().SetErrorObserver(nullptr); }
+
+void LauncherWindow::WindowNotMade() {
+    EndLine(texts::kWindowNotMadeEnd);
+    Close(win::kExitWindowNotMade);
+}
 
 void LauncherWindow::DoShow() {
     try {

@@ -10,6 +10,7 @@
 
 #include "DesktopSearch.h"
 #include "DiagnosisFile.h"
+#include "Errors.h"
 #include "Form.h"
 #include "LaunchClaim.h"
 #include "LauncherRun.h"
@@ -38,6 +39,7 @@ private:
 
     void DoShow() override;
     bool MakeWindowForShow() override { return MakeWindow(); }
+    void WindowNotMade() override;
     // Makes the window, its controls, timer and endpoint, once; true once made.
     // Failures: raises, the first time, when the window, its picture or its timer
     // cannot be made; later calls return false.
@@ -77,7 +79,7 @@ private:
     run::LaunchOutcome Launch(const std::string& program, const std::string& params,
                               const std::string& folder) override;
     bool LaunchedProcessEnded(std::uint32_t& exitCode) override;
-    void NotSaved(const char* link, const std::exception& e);
+    void NotSaved(const char* link, const win::Exception& e);
 
     // Declared first: it records from the first log line to the last.
     DiagnosisFile diagnosis_;

@@ -38,11 +38,11 @@ bool LauncherWindow::RuntimeRunning(const std::string& javaHome) { return Runtim
 bool LauncherWindow::TakeClaim() { return launchClaim_.Take(); }
 void LauncherWindow::ReleaseClaim() { launchClaim_.Release(); }
 
-void LauncherWindow::NotSaved(const char* link, const std::exception& e) {
+void LauncherWindow::NotSaved(const char* link, const win::Exception& e) {
     // The application has been launched already: a shortcut the shell cannot make
     // is told like one it cannot save, and the rest goes on.
     Log(std::string(link) + " not saved: " + e.what());
-    diagnosis_.Line(std::string("Error: ") + e.what() + " (saving " + link + ")");
+    diagnosis_.Line(std::string("Error: ") + e.what() + " (saving " + link + ", " + e.Place() + ")");
 }
 
 void LauncherWindow::WriteArtefacts(const std::string& javaHome, const std::string& folder) {

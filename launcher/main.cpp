@@ -6,6 +6,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     win::TApplication& app = win::Application();
     app.Initialize();
     win::Guarded([&] { app.CreateForm<LauncherWindow>(); });
-    app.Run();
-    return 0;
+    return app.Run();
 }

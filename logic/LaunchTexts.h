@@ -22,6 +22,8 @@ constexpr const char* kNoRuntimeLine =
 constexpr const char* kEmptyJavaHome = "Application Not Started: JavaHome is empty";
 constexpr const char* kMarkerFile = "abc.txt";
 constexpr const char* kKeepOpenWarning = "I am not closing automatically because file \"abc.txt\" exists";
+// The diagnosis file's end line when the launcher window could not be made.
+constexpr const char* kWindowNotMadeEnd = "End: the launcher window could not be made, closed";
 
 inline std::string ClassPathAndMain() { return std::string(kClassPath) + " " + kMainClass; }
 // What the application is started with: class path, main class and this program's mode.

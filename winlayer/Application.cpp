@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Errors.h"
 #include "ExceptionText.h"
 #include "Form.h"
 #include "ModuleFileName.h"
@@ -28,12 +29,16 @@ void TApplication::Own(std::unique_ptr<TForm> form) {
     owned_.push_back(std::move(form));
 }
 
-void TApplication::Run() {
-    if (!mainForm_) return;
+int TApplication::Run() {
+    if (!mainForm_) return kExitWindowNotMade;
     mainForm_->Show();
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+    int exitCode = kExitRan;
+    BOOL got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) Dispatch(msg);
+    if (got == 0) exitCode = static_cast<int>(msg.wParam);
     Shutdown();
+    return exitCode;
 }
 
 void TApplication::Dispatch(MSG& msg) {
@@ -89,9 +94,13 @@ void TApplication::Shutdown() {
     }
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+void TApplication::Terminate(int exitCode) { PostQuitMessage(exitCode); }
 
-void TApplication::ShowException(const std::exception& e) { ShowBox(ExceptionDisplayText(e.what()), Title(), MB_ICONERROR); }
+void TApplication::ShowException(const std::exception& e, const std::string& place) {
+    const std::string text = ExceptionDisplayText(e.what());
+    if (errorObserver_) errorObserver_(text, place);
+    ShowBox(text, Title(), MB_ICONERROR);
+}
 
 namespace {
 // Puts this thread's next box in the always-on-top band as it comes up (the system

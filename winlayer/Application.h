@@ -2,12 +2,15 @@
 // loop, and ownership of the program's windows until the process ends.
 #pragma once
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <windows.h>
+
+#include "Errors.h"
 
 namespace win {
 
@@ -37,17 +40,22 @@ public:
     }
     void Own(std::unique_ptr<TForm> form);
 
-    // Shows the main form and dispatches messages until it is closed.
-    void Run();
-    void Terminate();
+    // Shows the main form and dispatches messages until it is closed; returns the
+    // program's exit code (kExitWindowNotMade when there is no main window).
+    int Run();
+    void Terminate(int exitCode = 0);
 
     // Waits until the tick count reaches deadline while retrieving and dispatching
     // this thread's messages, so the system never judges its windows hung. A form
     // that must not run its handlers meanwhile holds them (TForm::HandlerHold).
     void PauseUntil(DWORD deadline);
 
-    // The default exception display.
-    void ShowException(const std::exception& e);
+    // The default exception display. The observer, when set, is told of each error
+    // shown: the box's text and where it was raised ("" when not known).
+    // place: where it was raised, when known.
+    void ShowException(const std::exception& e, const std::string& place = std::string());
+    using ErrorObserver = std::function<void(const std::string& text, const std::string& place)>;
+    void SetErrorObserver(ErrorObserver observer) { errorObserver_ = std::move(observer); }
 
     // Shows a modal box above every window of the program: owned by the program's
     // visible always-on-top window (the splash) when there is one, so that window
@@ -66,12 +74,17 @@ private:
 
     std::vector<std::unique_ptr<TForm>> owned_;
     TForm* mainForm_ = nullptr;
+    ErrorObserver errorObserver_;
     bool comTried_ = false;
     bool comInitialised_ = false;
     mutable std::string title_;
 };
 
 TApplication& Application();
+
+// The program's exit codes: it ran, or it could not make its window.
+constexpr int kExitRan = 0;
+constexpr int kExitWindowNotMade = 1;
 
 // The application's title: the executable's file name without directory, cut at
 // its first full stop, every character after the first in lower case.
@@ -82,6 +95,8 @@ template <typename Fn>
 void Guarded(Fn&& fn) noexcept {
     try {
         fn();
+    } catch (const Exception& e) {
+        Application().ShowException(e, e.Place());
     } catch (const std::exception& e) {
         Application().ShowException(e);
     } catch (...) {

@@ -8,7 +8,23 @@ namespace win {
 class Exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // Where it was raised ("launcher/File.cpp:12"), for the diagnosis file; empty
+    // when raised without TESMIRO_RAISE.
+    const std::string& Place() const { return place_; }
+    void SetPlace(const char* file, int line) { place_ = std::string(file) + ":" + std::to_string(line); }
+
+private:
+    std::string place_;
 };
+
+template <typename E>
+E RaisedAt(E error, const char* file, int line) {
+    error.SetPlace(file, line);
+    return error;
+}
+
+// Raises an error that keeps the place it was raised from.
+#define TESMIRO_RAISE(error) throw ::win::RaisedAt((error), __FILE__, __LINE__)
 
 // Registry access failures (wrong value type, unreadable data, key creation).
 class ERegistryException : public Exception {

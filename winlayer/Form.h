@@ -43,7 +43,8 @@ public:
     // Failures of Show, Close and SetWindowState: none; the system's show and
     // destroy calls report no failure a caller could act on.
     void Show();
-    void Close();
+    // The main form's close ends the program with exitCode.
+    void Close(int exitCode = 0);
     void SetWindowState(TWindowState state);
     // Close() has been called: the form is going and acts no more.
     bool Closing() const { return closing_; }
@@ -104,6 +105,8 @@ protected:
     // Makes what the window needs before it is shown, when the form makes its window
     // late (after the show handler); false when it could not be made.
     virtual bool MakeWindowForShow() { return true; }
+    // The window could not be made for its show: the form goes.
+    virtual void WindowNotMade() { Close(); }
     virtual void Paint(HDC) {}
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual HBRUSH ControlColor(HDC, HWND) { return nullptr; }

@@ -28,11 +28,11 @@ void UdpEndpoint::SetLocalPort(int port) {
     if (!started_) {
         WSADATA data;
         int status = WSAStartup(MAKEWORD(2, 2), &data);
-        if (status != 0) throw SockError(status);
+        if (status != 0) TESMIRO_RAISE(SockError(status));
         started_ = true;
     }
     win::Socket s(::socket(AF_INET, SOCK_DGRAM, 0));
-    if (!s) throw SockError(WSAGetLastError());
+    if (!s) TESMIRO_RAISE(SockError(WSAGetLastError()));
     sockaddr_in local{};
     local.sin_family = AF_INET;
     // Loopback only: the peer is on this machine, and nothing from the network

@@ -1,6 +1,8 @@
-// A message hook that takes the launcher window's own timer ticks out of its queue,
-// so that a test alone decides how many ticks the launcher gets. Ticks a test sends
-// do not pass through the queue and still arrive.
+// Hooks a test sets in every GUI thread of the desktop. DropLauncherTicks takes the
+// launcher window's own timer ticks out of its queue, so that a test alone decides
+// how many ticks the launcher gets (ticks a test sends do not pass through the
+// queue and still arrive). RefuseLauncherWindow makes the launcher window's creation
+// fail.
 #include <windows.h>
 
 #include "Driver.h"
@@ -14,4 +16,12 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK DropLauncherTicks(int code, WP
             msg->message = WM_NULL;
     }
     return CallNextHookEx(nullptr, code, removal, message);
+}
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK RefuseLauncherWindow(int code, WPARAM window, LPARAM details) {
+    char windowClass[16] = "";
+    if (code == HCBT_CREATEWND && GetClassNameA(reinterpret_cast<HWND>(window), windowClass, sizeof windowClass) &&
+        lstrcmpA(windowClass, driver::kLauncherClass) == 0)
+        return 1;
+    return CallNextHookEx(nullptr, code, window, details);
 }

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "LnkReader.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace e2e {
@@ -115,6 +116,7 @@ TEST_P(DesktopValue, DecidesTheDesktopCopy) {
         EXPECT_EQ(c.error, box.text);
         driver::Dismiss(box);
         ASSERT_TRUE(launcher->WaitNoMessageBox());
+        EXPECT_TRUE(HasErrorLine(launcher->pid(), box.text, "", "winlayer/Registry.cpp")) << "the box's error, kept";
         EXPECT_TRUE(FileExists(Here("Configuration.lnk")));
         EXPECT_FALSE(FileExists(Here("Zentrova.lnk"))) << "the error ends the start after the first save";
         ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "launched before the artefacts";
@@ -153,6 +155,62 @@ TEST_P(ArtefactsByBuild, BothShortcutsTwiceAndTheScriptWithTheSameContentInEvery
     EXPECT_EQ(kScript.size(), ReadFileBytes(Here("tesmiro.bat")).size());
 }
 INSTANTIATE_TEST_SUITE_P(Builds, ArtefactsByBuild, ::testing::Values("tesmiro-setup.exe", "tesmiro-system.exe"));
+
+// The shell-link class registered with a library that does not exist (Wine reads
+// classes from the machine's key only): the shell cannot make a shell link while
+// this lives. The registration is put back after.
+class ShellLinkClassBroken {
+public:
+    ShellLinkClassBroken() {
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, server_.put()) != ERROR_SUCCESS)
+            return;
+        DWORD type = 0, size = sizeof saved_ - 1;
+        if (RegQueryValueExA(server_.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(saved_), &size) !=
+                ERROR_SUCCESS ||
+            type != REG_SZ)
+            return;
+        savedSize_ = size;
+        ok_ = RegSetValueExA(server_.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kMissing),
+                             sizeof kMissing) == ERROR_SUCCESS;
+    }
+    ~ShellLinkClassBroken() {
+        if (ok_) RegSetValueExA(server_.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(saved_), savedSize_);
+    }
+    ShellLinkClassBroken(const ShellLinkClassBroken&) = delete;
+    ShellLinkClassBroken& operator=(const ShellLinkClassBroken&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    static constexpr const char* kKey = "Software\\Classes\\CLSID\\{00021401-0000-0000-C000-000000000046}\\InprocServer32";
+    static constexpr const char kMissing[] = "C:\\nowhere\\missing-shell.dll";
+    win::RegKey server_;
+    char saved_[MAX_PATH] = "";
+    DWORD savedSize_ = 0;
+    bool ok_ = false;
+};
+
+// A shell link the shell cannot make costs the shortcuts only: the application has
+// been launched, each shortcut is logged as not saved, and the diagnosis file keeps
+// the COM error with where it was raised.
+TEST_F(Artefacts, AShellLinkTheShellCannotMakeIsLoggedAndKeptWithItsPlace) {
+    ShellLinkClassBroken broken;
+    ASSERT_TRUE(broken.ok());
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "launched all the same";
+    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd) << "no box";
+    const auto log = launcher->Log();
+    for (const char* link : {"Configuration.lnk", "Zentrova.lnk"}) {
+        const std::string start = std::string(link) + " not saved: ";
+        auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        ASSERT_NE(log.end(), line) << link << "\n" << testing::PrintToString(log);
+        const std::string error = line->substr(start.size());
+        EXPECT_FALSE(error.empty()) << link;
+        EXPECT_TRUE(HasErrorLine(launcher->pid(), error, "saving " + std::string(link) + ", ", "artefacts/Shortcut.cpp"))
+            << link << ": " << error;
+        EXPECT_FALSE(FileExists(Here(link))) << link;
+    }
+}
 
 // A start script that cannot be written does not stop the launch: standard users
 // may not write beside a launcher installed under Program Files.

@@ -338,6 +338,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // The log box is editable: a line the launcher adds never joins what the user typed.
+// A launcher that cannot make its window says why in a box and in the diagnosis
+// file, writes its end line, and ends with exit code 1 (0 when it ran).
+TEST_F(Diagnosis, ALauncherWithoutItsWindowKeepsTheErrorAndEndsWithCode1) {
+    auto exitCode = [](Launcher& launcher) {
+        DWORD code = 0;
+        win::Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, launcher.pid()));
+        return process && GetExitCodeProcess(process.get(), &code) ? static_cast<long>(code) : -1L;
+    };
+    RegisterFakeRuntime();
+    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 600000}});
+    {
+        LauncherWindowRefused refused;
+        ASSERT_TRUE(refused.ok());
+        auto launcher = Start();
+        driver::MessageBoxInfo box = launcher->WaitMessageBox();
+        ASSERT_TRUE(box.hwnd);
+        EXPECT_EQ(0u, box.text.rfind("CreateWindowExA", 0)) << box.text;
+        driver::Dismiss(box);
+        ASSERT_TRUE(launcher->WaitExit(10000));
+        EXPECT_EQ(1, exitCode(*launcher));
+        std::vector<std::string> texts;
+        for (const DiagnosisLine& line : DiagnosisLines())
+            if (line.pid == launcher->pid()) texts.push_back(line.text);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ("End: the launcher window could not be made, closed", texts.back());
+        EXPECT_TRUE(HasErrorLine(launcher->pid(), box.text, "", "winlayer/Form.cpp"));
+        ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "the launch comes before the window";
+    }
+    // With its window, the launcher finds the application launched above and ends with 0.
+    auto ran = Start();
+    ASSERT_TRUE(ran->WaitExit(30000));
+    EXPECT_EQ(0, exitCode(*ran));
+}
+
 TEST_F(Diagnosis, ALineAddedAfterTypedTextStartsALineOfItsOwn) {
     ApplicationNeverAnswers();
     LauncherTicksHeld held;

@@ -205,6 +205,16 @@ std::vector<DiagnosisLine> DiagnosisLines() {
     return lines;
 }
 
+bool HasErrorLine(unsigned long pid, const std::string& text, const std::string& detail, const std::string& file) {
+    const std::string start = "Error: " + text + " (" + detail + file + ":";
+    for (const DiagnosisLine& line : DiagnosisLines()) {
+        if (line.pid != pid || line.text.size() <= start.size() + 1 || line.text.rfind(start, 0) != 0) continue;
+        const std::string lineNumber = line.text.substr(start.size(), line.text.size() - start.size() - 1);
+        if (line.text.back() == ')' && lineNumber.find_first_not_of("0123456789") == std::string::npos) return true;
+    }
+    return false;
+}
+
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
@@ -234,6 +244,17 @@ std::string BesideThisProgram(const std::string& name) {
     return folder + name;
 }
 } // namespace
+
+LauncherWindowRefused::LauncherWindowRefused()
+    : module_(LoadLibraryA(BesideThisProgram("tesmiro-tickhook.dll").c_str())) {
+    auto proc = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(module_.get(), "RefuseLauncherWindow")));
+    if (proc) hook_ = SetWindowsHookExA(WH_CBT, proc, module_.get(), 0);
+}
+
+LauncherWindowRefused::~LauncherWindowRefused() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+}
 
 LauncherTicksHeld::LauncherTicksHeld() : module_(LoadLibraryA(BesideThisProgram("tesmiro-tickhook.dll").c_str())) {
     auto proc = reinterpret_cast<HOOKPROC>(

@@ -81,6 +81,9 @@ struct DiagnosisLine {
 bool ParseDiagnosisLine(const std::string& line, DiagnosisLine& parsed);
 // The file's lines without the headers, in the order written.
 std::vector<DiagnosisLine> DiagnosisLines();
+// Whether the launcher wrote "Error: <text> (<detail><file>:<line>)" to the
+// diagnosis file: the error's text and the source file it was raised in.
+bool HasErrorLine(unsigned long pid, const std::string& text, const std::string& detail, const std::string& file);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 bool Contains(const std::vector<std::string>& lines, const std::string& line);
@@ -120,6 +123,20 @@ public:
     ~LauncherTicksHeld();
     LauncherTicksHeld(const LauncherTicksHeld&) = delete;
     LauncherTicksHeld& operator=(const LauncherTicksHeld&) = delete;
+    bool ok() const { return hook_ != nullptr; }
+
+private:
+    win::Module module_;
+    HHOOK hook_ = nullptr;
+};
+
+// While this lives, no launcher window can be made (a CBT hook in every GUI thread).
+class LauncherWindowRefused {
+public:
+    LauncherWindowRefused();
+    ~LauncherWindowRefused();
+    LauncherWindowRefused(const LauncherWindowRefused&) = delete;
+    LauncherWindowRefused& operator=(const LauncherWindowRefused&) = delete;
     bool ok() const { return hook_ != nullptr; }
 
 private:

@@ -236,6 +236,7 @@ TEST_F(LauncherTest, WrongValueTypeShowsRegistryErrorAndKeepsLauncherOpen) {
     EXPECT_EQ("Invalid data type for 'Version'", box.text) << "no full stop after a quote";
     driver::Dismiss(box);
     ASSERT_TRUE(launcher->WaitReady());
+    EXPECT_TRUE(HasErrorLine(launcher->pid(), box.text, "", "winlayer/Registry.cpp")) << "the box's error, kept";
 
     std::vector<std::string> expected;
     for (const std::string& name : EnumerateValueNames(kKey14)) {
