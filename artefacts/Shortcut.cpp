@@ -27,7 +27,7 @@ std::vector<std::string> SaveShortcut(const Shortcut& s) {
     win::ComPtr<IShellLinkA> link;
     win::ComPtr<IPersistFile> file;
     if (FAILED(object.query(link)) || FAILED(object.query(file)))
-        TESMIRO_RAISE(win::EIntfCastError("Interface not supported"));
+        TESMIRO_RAISE(win::EIntfCastError(std::string("Interface not supported")));
 
     link->SetPath(s.target.c_str());
     link->SetArguments(s.arguments.c_str());

@@ -38,7 +38,7 @@ bool LauncherWindow::MakeWindow() {
         CreateChild("EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE, 8, 200, 593, 273, kLog));
     // The diagnosis file has these already.
-    for (const std::string& line : earlyLines_) log_->Add(line);
+    if (!earlyLines_.empty()) log_->Add(earlyLines_.substr(0, earlyLines_.size() - 2));
     earlyLines_.clear();
     log_->SetObserver([](void* diagnosis, const std::string& line) { static_cast<DiagnosisFile*>(diagnosis)->Line(line); },
                       &diagnosis_);
@@ -103,7 +103,7 @@ void LauncherWindow::Log(const std::string& line) {
         log_->Add(line);
         return;
     }
-    earlyLines_.push_back(line);
+    earlyLines_ += line + "\r\n";
     diagnosis_.Line(line);
 }
 void LauncherWindow::EndLine(const std::string& line) {

@@ -6,7 +6,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "DesktopSearch.h"
 #include "DiagnosisFile.h"
@@ -92,8 +91,9 @@ private:
     std::unique_ptr<win::UdpEndpoint> wakeUpEndpoint_;
     bool windowTried_ = false;
     bool windowMade_ = false;
-    // Log lines written before the log box was made: it shows them once made.
-    std::vector<std::string> earlyLines_;
+    // Log lines written before the log box was made, each with its line end: the
+    // box shows them once made.
+    std::string earlyLines_;
 
     LaunchClaim launchClaim_;
     // The process of the last accepted launch, while the run waits for it.

@@ -26,12 +26,13 @@ stamp_matches() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 
 # Only the decoder is used, on our own pictures at their own size, once per start:
 # the plain C code at -Os, without the capabilities the launcher never asks for
-# (scaling, colour quantisation, float and fast DCTs, arithmetic coding, JPEGMEM),
-# keeps the programs small. jmorecfg.h is the library's place for that choice.
+# (scaling, colour quantisation, float and fast DCTs, arithmetic coding, JPEGMEM,
+# progressive pictures and saved markers: the two pictures are baseline and read
+# whole), keeps the programs small. jmorecfg.h is the library's place for that choice.
 # No unwind tables: the library's errors leave by longjmp, and no C++ exception
 # ever passes through its frames (winlayer/Picture.cpp).
 jpeg_flags="-DNO_GETENV -D__USE_MINGW_ANSI_STDIO=0 -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables"
-jpeg_trim="DCT_IFAST_SUPPORTED DCT_FLOAT_SUPPORTED IDCT_SCALING_SUPPORTED UPSAMPLE_MERGING_SUPPORTED QUANT_1PASS_SUPPORTED QUANT_2PASS_SUPPORTED BLOCK_SMOOTHING_SUPPORTED"
+jpeg_trim="DCT_IFAST_SUPPORTED DCT_FLOAT_SUPPORTED IDCT_SCALING_SUPPORTED UPSAMPLE_MERGING_SUPPORTED QUANT_1PASS_SUPPORTED QUANT_2PASS_SUPPORTED BLOCK_SMOOTHING_SUPPORTED D_PROGRESSIVE_SUPPORTED SAVE_MARKERS_SUPPORTED"
 jpeg_config="$(basename "$jpegsrc") $(cat "$toolchain" "$root/cmake/toolchain-common.cmake" | cksum) simd=off arith=off $jpeg_flags $jpeg_trim"
 if ! stamp_matches "$prefix/.jpeg-done" "$jpeg_config"; then
     rm -rf "$deps/build-jpeg-$arch" "$deps/src-jpeg-$arch"

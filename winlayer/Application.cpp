@@ -94,6 +94,19 @@ void TApplication::Shutdown() {
     }
 }
 
+void ShowCurrentException() noexcept {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        Application().ShowException(e, e.Place());
+    } catch (const std::exception& e) {
+        Application().ShowException(e);
+    } catch (...) {
+        // From a std::string: the const char* form pulls a second string implementation in.
+        Application().ShowException(std::runtime_error(std::string("Unknown error")));
+    }
+}
+
 void TApplication::Terminate(int exitCode) { PostQuitMessage(exitCode); }
 
 void TApplication::ShowException(const std::exception& e, const std::string& place) {

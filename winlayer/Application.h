@@ -90,17 +90,17 @@ constexpr int kExitWindowNotMade = 1;
 // its first full stop, every character after the first in lower case.
 std::string ApplicationTitleFromPath(const std::string& exePath);
 
+// Shows the error being handled (inside a catch block) by the default exception display.
+void ShowCurrentException() noexcept;
+
 // Runs a handler; an error it raises is shown by the default exception display.
 template <typename Fn>
 void Guarded(Fn&& fn) noexcept {
     try {
         fn();
-    } catch (const Exception& e) {
-        Application().ShowException(e, e.Place());
-    } catch (const std::exception& e) {
-        Application().ShowException(e);
     } catch (...) {
-        Application().ShowException(std::runtime_error("Unknown error"));
+        // One place tells the kinds apart: each handler's copy stays small.
+        ShowCurrentException();
     }
 }
 

@@ -6,6 +6,29 @@
 
 namespace win {
 
+namespace {
+const char* notedFile = nullptr;
+int notedLine = 0;
+} // namespace
+
+void NoteRaisePlace(const char* file, int line) noexcept {
+    notedFile = file;
+    notedLine = line;
+}
+
+Exception::NotedPlace Exception::TakeNotedPlace() noexcept {
+    const NotedPlace place{notedFile, notedLine};
+    notedFile = nullptr;
+    return place;
+}
+
+std::string Exception::Place() const {
+    if (!place_.file) return std::string();
+    char line[16];
+    wsprintfA(line, ":%d", place_.line);
+    return place_.file + std::string(line);
+}
+
 std::string SystemMessageText(unsigned long code) {
     char* buffer = nullptr;
     DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

@@ -10,21 +10,26 @@ public:
     using std::runtime_error::runtime_error;
     // Where it was raised ("launcher/File.cpp:12"), for the diagnosis file; empty
     // when raised without TESMIRO_RAISE.
-    const std::string& Place() const { return place_; }
-    void SetPlace(const char* file, int line) { place_ = std::string(file) + ":" + std::to_string(line); }
+    std::string Place() const;
 
 private:
-    std::string place_;
+    struct NotedPlace {
+        const char* file;
+        int line;
+    };
+    static NotedPlace TakeNotedPlace() noexcept;
+    // Taken from TESMIRO_RAISE when it made this error; the text is made only when shown.
+    NotedPlace place_ = TakeNotedPlace();
+    friend void NoteRaisePlace(const char* file, int line) noexcept;
 };
 
-template <typename E>
-E RaisedAt(E error, const char* file, int line) {
-    error.SetPlace(file, line);
-    return error;
-}
+// The place the error made next is raised at. Errors are made on the one GUI thread.
+void NoteRaisePlace(const char* file, int line) noexcept;
 
-// Raises an error that keeps the place it was raised from.
-#define TESMIRO_RAISE(error) throw ::win::RaisedAt((error), __FILE__, __LINE__)
+// Raises an error that keeps the place it was raised from. The error is made in
+// the throw itself, never moved: a moved runtime_error pulls a second string
+// implementation into the program.
+#define TESMIRO_RAISE(error) throw(::win::NoteRaisePlace(__FILE__, __LINE__), error)
 
 // Registry access failures (wrong value type, unreadable data, key creation).
 class ERegistryException : public Exception {
