@@ -53,6 +53,10 @@ cp "$dist/zentrova-standin.exe" "$drive/Soak/jre/bin/java.exe"
 cp "$dist/Kestrum.dll" "$drive/Soak/jre/bin/"
 wine() { "$root/scripts/wine-run.sh" "$run" "$@"; }
 run wine reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHome /t REG_SZ /d 'C:\Soak\jre' /reg:32 /f
+# The desktop up before the first episode, as on a Windows session: the launcher no
+# longer asks for it before its launch, and a stand-in that came up with the
+# session's desktop still in the making kept a control window the driver never saw.
+run wine "$driver" windows
 diagnosis="$drive/users/$(id -un)/AppData/Local/Tesmiro/tesmiro.log"
 record="$drive/Soak/jre/bin/standin.log"
 work="$drive/Soak/work"
