@@ -1,6 +1,7 @@
 // A file is its volume and its index there: the runtime's files are recognised by
 // these, not by their names, and an index is unique on its volume only.
 #include "RuntimeProcesses.h"
+#include "RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ std::wstring ThisProgram() {
 class HardLink {
 public:
     explicit HardLink(const std::wstring& target)
-        : path_(target + L"." + std::to_wstring(GetCurrentProcessId()) + L".link") {
+        : path_(target + L"." + unit::UniqueName() + L".link") {
         const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
         WIN32_FIND_DATAW found;
         HANDLE search = FindFirstFileW((target + L".*.link").c_str(), &found);

@@ -65,14 +65,20 @@ struct FileKind {
     }
 };
 
-// A volatile key under the test's own key.
+// A volatile key of the test's own, deleted afterwards (a volatile key may hold
+// volatile keys only: it is kept away from other tests' keys).
 struct RegKeyKind {
     using Owner = win::RegKey;
+    static constexpr const char* kParent = "Software\\TesmiroHandlesTest";
+    ~RegKeyKind() {
+        for (int i = 0; i < made; ++i) RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kParent) + "\\" + std::to_string(i)).c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, kParent);
+    }
     static HKEY Failed() { return nullptr; } // an opening that fails leaves its key alone
     int made = 0;
     HKEY Make() {
         HKEY key = nullptr;
-        const std::string name = "Software\\TesmiroTest\\Handles\\" + std::to_string(made++);
+        const std::string name = std::string(kParent) + "\\" + std::to_string(made++);
         RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_READ, nullptr, &key, nullptr);
         return key;
     }

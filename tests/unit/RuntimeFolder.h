@@ -14,6 +14,14 @@ inline std::wstring ThisProgram() {
     return std::wstring(path.data(), n < path.size() ? n : 0);
 }
 
+// Unique among runs too: process ids come back from one Wine session to the next.
+inline std::wstring UniqueName() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return std::to_wstring(GetCurrentProcessId()) + L"." +
+           std::to_wstring((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
+}
+
 inline std::string Ansi(const std::wstring& wide) {
     char text[MAX_PATH * 4] = "";
     WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text, sizeof text, nullptr, nullptr);
@@ -31,7 +39,7 @@ public:
         static int made = 0;
         const std::wstring self = ThisProgram();
         root_ = self.substr(0, self.find_last_of(L'\\')) + L"\\TesmiroRuntimeTest";
-        home_ = root_ + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(made++);
+        home_ = root_ + L"\\" + UniqueName() + L"." + std::to_wstring(made++);
         CreateDirectoryW(root_.c_str(), nullptr);
         RemoveLeftBehind(root_);
         CreateDirectoryW(home_.c_str(), nullptr);
