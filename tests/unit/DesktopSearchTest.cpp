@@ -1,0 +1,180 @@
+// The search on this desktop, against windows the test makes on its own thread:
+// a toolkit window counts as the application's only when its process runs the
+// runtime's file; the answer is read from the acknowledgement library; a window
+// that answers is restored and raised, a hidden one left hidden; and the search
+// waits with this thread's messages retrieved.
+#include "DesktopSearch.h"
+#include "RuntimeFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using unit::Placed;
+using unit::RuntimeFolder;
+
+// The stand-in acknowledgement library's answer, set for the test and taken back.
+class Answer {
+public:
+    explicit Answer(int value) : set_(Setter()) {
+        if (set_) set_(value);
+    }
+    ~Answer() {
+        if (set_) set_(0);
+    }
+    Answer(const Answer&) = delete;
+    Answer& operator=(const Answer&) = delete;
+    bool ok() const { return set_ != nullptr; }
+
+private:
+    using Set = void(__stdcall*)(int);
+    static Set Setter() {
+        return reinterpret_cast<Set>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("Kestrum.dll"), "SetResponseState")));
+    }
+    Set set_;
+};
+
+class RecordedHooks final : public SearchHooks {
+public:
+    void SendWakeUp() override { ++wakeUps; }
+    void Log(const std::string& line) override {
+        lines.push_back(line);
+        if (onLine) onLine(line);
+    }
+    void ShowSplash() override {}
+    bool Ending() const override { return false; }
+
+    // The lines that name a window of this test.
+    std::vector<std::string> About(const std::string& title) const {
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            if (line.find("\"" + title + "\"") != std::string::npos) found.push_back(line);
+        return found;
+    }
+
+    int wakeUps = 0;
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> onLine;
+};
+
+// A top-level window of a class of the test's choosing, on this thread.
+class TestWindow {
+public:
+    TestWindow(const char* className, const std::string& title, int show) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = className;
+        registered_ = RegisterClassA(&wc) ? className : nullptr;
+        window_.reset(CreateWindowExA(0, className, title.c_str(), WS_OVERLAPPEDWINDOW, 100, 100, 200, 150, nullptr,
+                                      nullptr, wc.hInstance, nullptr));
+        if (window_) ShowWindow(window_.get(), show);
+    }
+    ~TestWindow() {
+        window_.reset();
+        // Window classes match without regard to case: none is left for a later test.
+        if (registered_) UnregisterClassA(registered_, GetModuleHandleA(nullptr));
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    HWND get() const { return window_.get(); }
+
+    static constexpr UINT kPing = WM_APP + 21;
+    static inline int pings = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == kPing) ++pings;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    win::Window window_;
+    const char* registered_;
+};
+
+// What is waiting for this thread is handled: the raise's calls have taken effect.
+void HandleWaitingMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+struct SearchCase {
+    const char* name;
+    Placed runtime; // this program, under JavaHome: its very file or a copy
+    int answer;
+    // Expected: the lines naming the window.
+    std::vector<std::string> lines;
+    bool found;
+};
+
+TEST(DesktopSearch, HandsOverOnlyTheRuntimesWindowsAndReadsTheAnswer) {
+    const std::string title = "Tesmiro unit frame";
+    const std::vector<SearchCase> cases = {
+        {"the runtime's window, answering", Placed::HardLink, 1, {"xxxx Window : \"SunAwtFrame\" \"" + title + "\""}, true},
+        {"the runtime's window, silent", Placed::HardLink, 0, {"No Answer : \"SunAwtFrame\" \"" + title + "\""}, false},
+        {"another program's window", Placed::Copy, 1, {"Window : \"SunAwtFrame\" \"" + title + "\""}, false},
+    };
+    TestWindow frame("SunAwtFrame", title, SW_SHOWNORMAL);
+    ASSERT_TRUE(frame.get());
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeFolder runtime(L"javaw.exe", c.runtime);
+        ASSERT_TRUE(runtime.Made()) << runtime.Error();
+        Answer answer(c.answer);
+        ASSERT_TRUE(answer.ok());
+        RecordedHooks hooks;
+        search::Memory memory;
+        // A single poll for toolkit windows: a silent one costs 300 ms, not 10 s.
+        memory.quickGiveUp = true;
+        const search::Outcome outcome = SearchTheDesktop(runtime.JavaHome(), 0, true, false, memory, hooks);
+        EXPECT_EQ(c.lines, hooks.About(title));
+        EXPECT_EQ(c.found, outcome.found);
+    }
+}
+
+TEST(DesktopSearch, AnAnsweringWindowIsRestoredAndRaisedAndAHiddenOneStaysHidden) {
+    RuntimeFolder runtime(L"javaw.exe", Placed::HardLink);
+    ASSERT_TRUE(runtime.Made()) << runtime.Error();
+    TestWindow minimised("SunAwtFrame", "Tesmiro unit minimised", SW_SHOWMINIMIZED);
+    // Minimised, then hidden: a restore would show it.
+    TestWindow hidden("SunAwtDialog", "Tesmiro unit hidden", SW_SHOWMINIMIZED);
+    ASSERT_TRUE(minimised.get() && hidden.get());
+    ShowWindow(hidden.get(), SW_HIDE);
+    ASSERT_TRUE(IsIconic(minimised.get()) && IsIconic(hidden.get()) && !IsWindowVisible(hidden.get()));
+    Answer answer(1);
+    ASSERT_TRUE(answer.ok());
+    RecordedHooks hooks;
+    search::Memory memory;
+    EXPECT_TRUE(SearchTheDesktop(runtime.JavaHome(), 0, false, false, memory, hooks).found);
+    EXPECT_EQ(1u, hooks.About("Tesmiro unit hidden").size()) << "handed over";
+    HandleWaitingMessages();
+    EXPECT_FALSE(IsIconic(minimised.get())) << "restored";
+    EXPECT_TRUE(IsWindowVisible(minimised.get()));
+    EXPECT_FALSE(IsWindowVisible(hidden.get())) << "shown";
+}
+
+TEST(DesktopSearch, WaitsWithThisThreadsMessagesRetrieved) {
+    RuntimeFolder runtime(L"javaw.exe", Placed::HardLink);
+    ASSERT_TRUE(runtime.Made()) << runtime.Error();
+    TestWindow frame("SunAwtFrame", "Tesmiro unit silent", SW_SHOWNORMAL);
+    ASSERT_TRUE(frame.get());
+    Answer silent(0);
+    ASSERT_TRUE(silent.ok());
+    TestWindow::pings = 0;
+    ASSERT_TRUE(PostMessageA(frame.get(), TestWindow::kPing, 0, 0));
+    RecordedHooks hooks;
+    int pingsWhenItGaveUp = -1;
+    hooks.onLine = [&](const std::string& line) {
+        if (line.rfind("No Answer", 0) == 0) pingsWhenItGaveUp = TestWindow::pings;
+    };
+    search::Memory memory;
+    memory.quickGiveUp = true;
+    SearchTheDesktop(runtime.JavaHome(), 0, false, false, memory, hooks);
+    EXPECT_EQ(1, pingsWhenItGaveUp) << "the message posted before the search was handled inside its wait";
+}
+
+} // namespace

@@ -1,0 +1,346 @@
+// The diagnosis file as support reads it: a header naming the program, its mode,
+// its process and folder; every line under its writer's process id and the time
+// it came; the file set aside once it has grown past 1 MB, but never under a
+// writer that still has it open; two writers' lines each whole; and a file even
+// where the user's folder has a name outside the ANSI code page.
+#include "DiagnosisFile.h"
+#include "LaunchTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kThreshold = 1024 * 1024;
+
+std::string Utf8(const std::wstring& wide) {
+    std::string out(wide.size() * 4 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), out.data(),
+                                      static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+std::wstring TempFolder() {
+    wchar_t folder[MAX_PATH] = L"";
+    const DWORD n = GetTempPathW(MAX_PATH, folder);
+    std::wstring text(folder, n < MAX_PATH ? n : 0);
+    if (!text.empty() && text.back() == L'\\') text.pop_back();
+    return text;
+}
+
+// What a file holds, or nothing when it cannot be read.
+bool ReadAll(const std::wstring& path, std::string& bytes) {
+    win::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
+    bytes.clear();
+    if (!file) return false;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    return true;
+}
+
+bool WriteAll(const std::wstring& path, const std::string& bytes) {
+    win::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(bytes.size(), start) << "the file ends inside a line";
+    return lines;
+}
+
+struct LogLine {
+    unsigned long ms = 0, pid = 0;
+    std::string text;
+};
+
+// "+<ms> [<pid>] <text>"
+bool Parse(const std::string& line, LogLine& parsed) {
+    const size_t open = line.find(" [");
+    const size_t close = line.find("] ", open == std::string::npos ? 0 : open);
+    if (line.empty() || line[0] != '+' || open == std::string::npos || close == std::string::npos) return false;
+    parsed.ms = std::stoul(line.substr(1, open - 1));
+    parsed.pid = std::stoul(line.substr(open + 2, close - open - 2));
+    parsed.text = line.substr(close + 2);
+    return true;
+}
+
+std::string LocalTimeText() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    char text[32];
+    wsprintfA(text, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
+              t.wMilliseconds);
+    return text;
+}
+
+std::string ThisProgramsName() {
+    char path[MAX_PATH * 4] = "";
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    const std::string full(path, n < sizeof path ? n : 0);
+    return full.substr(full.find_last_of('\\') + 1);
+}
+
+// Milliseconds since this process was created, as the wall clock tells.
+unsigned long long ProcessAge() {
+    FILETIME now, created, exited, kernel, user;
+    GetSystemTimeAsFileTime(&now);
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto number = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return (number(now) - number(created)) / 10000;
+}
+
+// The user's local application data, pointed at a folder of the test's own for
+// as long as the test runs (the user shell folder the system reads it from).
+class Diagnosis : public ::testing::Test {
+protected:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    static constexpr const wchar_t* kValue = L"Local AppData";
+
+    void SetUp() override { UseLocalAppData(L"plain"); }
+
+    void UseLocalAppData(const std::wstring& user) {
+        if (key_) TearDown();
+        root_ = TempFolder() + L"\\TesmiroDiagnosisTest";
+        user_ = root_ + L"\\" + user;
+        local_ = user_ + L"\\Local";
+        CreateDirectoryW(root_.c_str(), nullptr);
+        CreateDirectoryW(user_.c_str(), nullptr);
+        CreateDirectoryW(local_.c_str(), nullptr);
+        RemoveFiles();
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key_.put()));
+        savedSize_ = sizeof saved_;
+        hadValue_ = RegQueryValueExW(key_.get(), kValue, nullptr, &savedType_, reinterpret_cast<BYTE*>(saved_), &savedSize_) ==
+                    ERROR_SUCCESS;
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_.get(), kValue, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(local_.c_str()),
+                                                static_cast<DWORD>((local_.size() + 1) * sizeof(wchar_t))));
+    }
+    void TearDown() override {
+        Restore();
+        if (local_.empty()) return;
+        RemoveFiles();
+        RemoveDirectoryW(local_.c_str());
+        RemoveDirectoryW(user_.c_str());
+        RemoveDirectoryW(root_.c_str());
+    }
+    void Restore() {
+        if (!key_) return;
+        if (hadValue_) RegSetValueExW(key_.get(), kValue, 0, savedType_, reinterpret_cast<const BYTE*>(saved_), savedSize_);
+        else RegDeleteValueW(key_.get(), kValue);
+        key_.reset();
+    }
+    void RemoveFiles() {
+        DeleteFileW(File().c_str());
+        DeleteFileW(Older().c_str());
+        RemoveDirectoryW(Folder().c_str());
+    }
+
+    std::wstring Folder() const { return local_ + L"\\Tesmiro"; }
+    std::wstring File() const { return Folder() + L"\\tesmiro.log"; }
+    std::wstring Older() const { return Folder() + L"\\tesmiro.1.log"; }
+    std::string FileBytes() const {
+        std::string bytes;
+        EXPECT_TRUE(ReadAll(File(), bytes)) << "no tesmiro.log";
+        return bytes;
+    }
+    // A file that was there before, of the given size.
+    void FileBefore(size_t size) {
+        CreateDirectoryW(Folder().c_str(), nullptr);
+        ASSERT_TRUE(WriteAll(File(), std::string(size, 'o')));
+    }
+
+    std::wstring root_, user_, local_;
+    win::RegKey key_;
+    wchar_t saved_[1024] = L"";
+    DWORD savedType_ = REG_EXPAND_SZ, savedSize_ = 0;
+    bool hadValue_ = false;
+};
+
+TEST_F(Diagnosis, TheHeaderNamesTheTimeProgramModeProcessAndFolder) {
+    // The folder loses the backslash it ends in, except a drive's root, which is nothing without it.
+    struct Case {
+        const char* current;
+        const char* shown;
+    };
+    char saved[MAX_PATH * 4] = "";
+    GetCurrentDirectoryA(sizeof saved, saved);
+    const std::string temp = Utf8(TempFolder());
+    for (const Case& c : {Case{"C:\\", "C:\\"}, Case{temp.c_str(), temp.c_str()}}) {
+        SCOPED_TRACE(c.current);
+        RemoveFiles();
+        ASSERT_TRUE(SetCurrentDirectoryA(c.current));
+        const std::string before = LocalTimeText();
+        {
+            DiagnosisFile file;
+            file.Open();
+        }
+        const std::string after = LocalTimeText();
+        SetCurrentDirectoryA(saved);
+        const auto lines = Lines(FileBytes());
+        ASSERT_EQ(1u, lines.size());
+        const std::string& header = lines[0];
+        ASSERT_GT(header.size(), before.size());
+        const std::string time = header.substr(0, before.size());
+        EXPECT_LE(before, time);
+        EXPECT_GE(after, time);
+        // The unit test program has no version resource.
+        EXPECT_EQ(" " + ThisProgramsName() + " version 0.0.0.0 mode " + texts::kLaunchMode + " pid " +
+                      std::to_string(GetCurrentProcessId()) + " folder " + c.shown,
+                  header.substr(before.size()));
+    }
+}
+
+// Lines wait in memory until the file opens, and keep the time they came;
+// the writer's process id tells launchers started together apart.
+TEST_F(Diagnosis, EachLineCarriesItsWritersProcessAndTheTimeItCame) {
+    constexpr unsigned kHeldBack = 300;
+    std::string atOpen;
+    unsigned long long ageBefore = 0, ageAfter = 0;
+    {
+        DiagnosisFile file;
+        ageBefore = ProcessAge();
+        file.Line("waited");
+        ageAfter = ProcessAge();
+        Sleep(kHeldBack); // a measured gap, no wait for anything
+        file.Open();
+        file.Line("came after the opening");
+        ASSERT_TRUE(ReadAll(File(), atOpen));
+        file.Line("came last");
+    }
+    const auto lines = Lines(atOpen);
+    ASSERT_EQ(3u, lines.size()) << "written as it came, not when the writer goes";
+    const auto all = Lines(FileBytes());
+    ASSERT_EQ(4u, all.size());
+    std::vector<LogLine> parsed(3);
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Parse(all[i + 1], parsed[i])) << all[i + 1];
+        EXPECT_EQ(GetCurrentProcessId(), parsed[i].pid) << all[i + 1];
+    }
+    EXPECT_EQ("waited", parsed[0].text);
+    EXPECT_EQ("came after the opening", parsed[1].text);
+    EXPECT_EQ("came last", parsed[2].text);
+    // The wall clock is read once, so its step (up to 16 ms) allows some slack.
+    EXPECT_GE(parsed[0].ms + 20, ageBefore);
+    EXPECT_LE(parsed[0].ms, ageAfter + 20);
+    EXPECT_GE(parsed[1].ms, parsed[0].ms + kHeldBack) << "the time a line came, not the time it was written";
+    EXPECT_LE(parsed[1].ms, parsed[2].ms);
+}
+
+TEST_F(Diagnosis, AWriterThatNeverOpenedWritesWhatWaitedAsItGoes) {
+    {
+        DiagnosisFile file;
+        file.Line("one");
+        file.Line("two");
+        std::string bytes;
+        EXPECT_FALSE(ReadAll(File(), bytes)) << "the launch does not wait for the file";
+    }
+    const auto lines = Lines(FileBytes());
+    ASSERT_EQ(3u, lines.size());
+    LogLine one, two;
+    ASSERT_TRUE(Parse(lines[1], one) && Parse(lines[2], two));
+    EXPECT_EQ("one", one.text);
+    EXPECT_EQ("two", two.text);
+}
+
+// Set aside only past 1 MB: the older file is replaced then, and left alone until then.
+TEST_F(Diagnosis, AFileIsSetAsideOnlyOnceItHasGrownPastTheThreshold) {
+    struct Case {
+        const char* name;
+        size_t before;
+        bool setAside;
+    };
+    for (const Case& c : {Case{"no file", 0, false}, Case{"just at the threshold", kThreshold, false},
+                          Case{"one byte past it", kThreshold + 1, true}}) {
+        SCOPED_TRACE(c.name);
+        RemoveFiles();
+        CreateDirectoryW(Folder().c_str(), nullptr);
+        if (c.before) FileBefore(c.before);
+        ASSERT_TRUE(WriteAll(Older(), "older"));
+        {
+            DiagnosisFile file;
+            file.Line("this run");
+        }
+        std::string older;
+        ASSERT_TRUE(ReadAll(Older(), older));
+        EXPECT_EQ(c.setAside ? std::string(c.before, 'o') : "older", older);
+        const std::string bytes = FileBytes();
+        const size_t kept = c.setAside ? 0 : c.before;
+        EXPECT_EQ(std::string(kept, 'o'), bytes.substr(0, kept)) << "what was there, first";
+        const auto lines = Lines(bytes.substr(kept));
+        ASSERT_EQ(2u, lines.size());
+        EXPECT_NE(std::string::npos, lines[0].find(" pid ")) << "this run's header";
+        EXPECT_NE(std::string::npos, lines[1].find("] this run"));
+    }
+}
+
+// Two writers on one file (as launchers started together are), their lines
+// taking turns: each line lands whole at the end, after the other writer's.
+TEST_F(Diagnosis, TwoWritersEachAppendAfterTheOther) {
+    constexpr int kLines = 50;
+    const std::string first = "first writer ", second = "second, longer writer ";
+    {
+        DiagnosisFile a, b;
+        a.Open();
+        b.Open();
+        for (int i = 0; i < kLines; ++i) {
+            a.Line(first + std::to_string(i));
+            b.Line(second + std::to_string(i));
+        }
+    }
+    const auto lines = Lines(FileBytes());
+    ASSERT_EQ(2u + 2 * kLines, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find(" pid ")) << "the first writer's header";
+    EXPECT_NE(std::string::npos, lines[1].find(" pid ")) << "the second writer's header";
+    for (int i = 0; i < 2 * kLines; ++i) {
+        LogLine line;
+        ASSERT_TRUE(Parse(lines[2 + i], line)) << lines[2 + i];
+        EXPECT_EQ((i % 2 ? second : first) + std::to_string(i / 2), line.text);
+    }
+}
+
+TEST_F(Diagnosis, AFileOverTheThresholdIsNotSetAsideUnderItsWriter) {
+    DiagnosisFile writer;
+    writer.Open();
+    {
+        // It grows past the threshold meanwhile, through another writer's share modes.
+        win::FileHandle other(CreateFileW(File().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(other);
+        const std::string filler(kThreshold + 1, 'o');
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(other.get(), filler.data(), static_cast<DWORD>(filler.size()), &written, nullptr));
+    }
+    {
+        DiagnosisFile later;
+        later.Open();
+    }
+    writer.Line("still in the file");
+    std::string older;
+    EXPECT_FALSE(ReadAll(Older(), older)) << "set aside under its writer";
+    EXPECT_NE(std::string::npos, FileBytes().find("] still in the file\r\n"));
+}
+
+// A user whose profile folder's name lies outside the ANSI code page.
+TEST_F(Diagnosis, AFolderNameOutsideTheCodePageStillGetsTheFile) {
+    // \u0141ukasz \u674E: a Polish and a Chinese name, in no Western code page.
+    UseLocalAppData(L"\u0141ukasz \u674E");
+    {
+        DiagnosisFile file;
+        file.Line("written");
+    }
+    const auto lines = Lines(FileBytes());
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_NE(std::string::npos, lines[1].find("] written"));
+}
+
+} // namespace
