@@ -29,21 +29,22 @@ ULONGLONG MillisecondsSinceCreation() {
 
 // Held while a launcher looks at the file's size, rotates it and opens it, so
 // that launchers started together rotate once.
-class RotationLock {
+// Held while the file is set aside or written to, by every writer of the session.
+class FileLock {
 public:
-    RotationLock() : mutex_(CreateMutexA(nullptr, FALSE, "Local\\Tesmiro.DiagnosisRotation")) {
+    explicit FileLock(HANDLE mutex) : mutex_(mutex) {
         // Not had within a few seconds (a launcher stuck in between): go on without it.
-        const DWORD state = mutex_ ? WaitForSingleObject(mutex_.get(), 5000) : WAIT_FAILED;
+        const DWORD state = mutex_ ? WaitForSingleObject(mutex_, 5000) : WAIT_FAILED;
         held_ = state == WAIT_OBJECT_0 || state == WAIT_ABANDONED;
     }
-    ~RotationLock() {
-        if (held_) ReleaseMutex(mutex_.get());
+    ~FileLock() {
+        if (held_) ReleaseMutex(mutex_);
     }
-    RotationLock(const RotationLock&) = delete;
-    RotationLock& operator=(const RotationLock&) = delete;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
 
 private:
-    win::Handle mutex_;
+    HANDLE mutex_;
     bool held_ = false;
 };
 
@@ -93,7 +94,8 @@ void DiagnosisFile::Open() {
     wsprintfW(older, L"%s\\tesmiro.1.log", folder);
     // Held until the header and the lines that waited are written: launchers
     // started together open their files at once, and their bursts must not mix.
-    RotationLock lock;
+    lock_.reset(CreateMutexA(nullptr, FALSE, "Local\\Tesmiro.DiagnosisRotation"));
+    FileLock lock(lock_.get());
     {
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetFileAttributesExW(path, GetFileExInfoStandard, &data) &&
@@ -102,7 +104,7 @@ void DiagnosisFile::Open() {
             // the file then grows a little further and a later start rotates it.
             MoveFileExW(path, older, MOVEFILE_REPLACE_EXISTING);
         }
-        // Appending writes land whole at the end even with another launcher writing.
+        // Appending: each write lands at the end, after the other launchers' lines.
         file_.reset(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     }
@@ -145,6 +147,8 @@ void DiagnosisFile::Line(const std::string& ansiText) {
 
 void DiagnosisFile::Write(const std::string& ansiText) {
     const std::string bytes = Utf8Line(ansiText);
+    // Appending writes that meet may land at one offset under Wine: one at a time.
+    FileLock lock(lock_.get());
     DWORD written = 0;
     // A full disk or a file taken away: the run goes on without its diagnosis.
     if (!WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) file_.reset();

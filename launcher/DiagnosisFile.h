@@ -29,6 +29,8 @@ private:
     void Write(const std::string& ansiText);
 
     win::FileHandle file_;
+    // The session's lock on the file, from the open on.
+    win::Handle lock_;
     bool opened_ = false;
     std::vector<std::string> waiting_;
     ULONGLONG sinceCreation_;

@@ -308,6 +308,43 @@ TEST_F(Diagnosis, TwoWritersEachAppendAfterTheOther) {
     }
 }
 
+// Two writers writing at the same moment, each on its own thread: no line is lost
+// or torn (under Wine, appending writes that meet could land at one offset).
+TEST_F(Diagnosis, TwoWritersAtOnceLoseNoLine) {
+    constexpr int kLines = 200;
+    {
+        DiagnosisFile a, b;
+        a.Open();
+        b.Open();
+        struct Writer {
+            DiagnosisFile* file;
+            const char* text;
+            static DWORD WINAPI Run(void* self) {
+                const auto* w = static_cast<Writer*>(self);
+                for (int i = 0; i < kLines; ++i) w->file->Line(w->text + std::to_string(i));
+                return 0;
+            }
+        } second{&b, "second writer "}, first{&a, "first writer "};
+        win::Handle other(CreateThread(nullptr, 0, Writer::Run, &second, 0, nullptr));
+        ASSERT_TRUE(other);
+        Writer::Run(&first);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other.get(), 30000));
+    }
+    const auto lines = Lines(FileBytes());
+    ASSERT_EQ(2u + 2 * kLines, lines.size());
+    int first = 0, second = 0;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        LogLine line;
+        ASSERT_TRUE(Parse(lines[i], line)) << lines[i];
+        // Each writer's lines in its own order.
+        if (line.text == "first writer " + std::to_string(first)) ++first;
+        else if (line.text == "second writer " + std::to_string(second)) ++second;
+        else ADD_FAILURE() << "out of order or torn: " << line.text;
+    }
+    EXPECT_EQ(kLines, first);
+    EXPECT_EQ(kLines, second);
+}
+
 TEST_F(Diagnosis, AFileOverTheThresholdIsNotSetAsideUnderItsWriter) {
     DiagnosisFile writer;
     writer.Open();
