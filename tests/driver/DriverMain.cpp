@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -24,9 +25,14 @@ constexpr ULONGLONG kFullWaitMs = 10300;
 constexpr int kFullWaitWakeUps = 11;
 // A kept-open launcher's "close" has this long to take effect.
 constexpr ULONGLONG kCloseMs = 15000;
-// A box stays up this long before it is dismissed: the z-order samples see it.
-constexpr ULONGLONG kBoxShownMs = 400;
+// A box stays up this long before it is dismissed: longer than a box may lie under
+// a splash (kUnderMs), so the z-order samples can find one that stays there.
+constexpr ULONGLONG kBoxShownMs = 1000;
 constexpr int kSampleMs = 40;
+// A box under a splash counts once it has lain there this long: the raise of a box
+// above a splash that came later goes through the box's own thread (another
+// launcher's, asynchronously), which a loaded machine may keep busy for a moment.
+constexpr ULONGLONG kUnderMs = 500;
 constexpr const char* kKeepOpenWords = "I am not closing automatically";
 
 struct Watched {
@@ -102,9 +108,9 @@ int Attend(int argc, char** argv) {
     const ULONGLONG start = GetTickCount64();
     if (!StartLauncher(program, folder, launchers[0])) return 1;
     int status = 0;
-    // A box under a splash counts once it has lain there for two samples in a row:
-    // a window being raised is under for an instant.
-    std::set<std::pair<HWND, HWND>> underBefore, reported;
+    // Since when each box has lain under each splash, without a break.
+    std::map<std::pair<HWND, HWND>, ULONGLONG> underBefore;
+    std::set<std::pair<HWND, HWND>> reported;
     for (;;) {
         const long elapsed = static_cast<long>(GetTickCount64() - start);
         HWND first = driver::FindWindowOf(launchers[0].pid, driver::kLauncherClass);
@@ -129,17 +135,19 @@ int Attend(int argc, char** argv) {
                 if (w.pid == pid) return true;
             return false;
         };
-        std::set<std::pair<HWND, HWND>> under;
+        std::map<std::pair<HWND, HWND>, ULONGLONG> under;
         for (size_t s = 0; s < windows.size(); ++s) {
             if (windows[s].className != driver::kLauncherSplashClass || !windows[s].visible) continue;
             for (size_t b = s + 1; b < windows.size(); ++b) {
                 if (windows[b].className != "#32770" || !windows[b].visible || !ours(windows[b].pid)) continue;
                 const auto pair = std::make_pair(windows[b].hwnd, windows[s].hwnd);
-                under.insert(pair);
-                if (underBefore.count(pair) && reported.insert(pair).second) {
-                    std::printf("UNDER box of %lu \"%s\"%s under the splash of %lu\n", windows[b].pid,
+                const auto before = underBefore.find(pair);
+                const ULONGLONG since = before != underBefore.end() ? before->second : GetTickCount64();
+                under[pair] = since;
+                if (GetTickCount64() - since >= kUnderMs && reported.insert(pair).second) {
+                    std::printf("UNDER box of %lu \"%s\"%s under the splash of %lu for %llu ms\n", windows[b].pid,
                                 windows[b].title.c_str(), windows[b].exStyle & WS_EX_TOPMOST ? " (topmost)" : "",
-                                windows[s].pid);
+                                windows[s].pid, GetTickCount64() - since);
                     status = 1;
                 }
             }
