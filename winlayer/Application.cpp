@@ -116,30 +116,62 @@ void TApplication::ShowException(const std::exception& e, const std::string& pla
 }
 
 namespace {
-// Puts this thread's next box in the always-on-top band as it comes up (the system
-// may not for MB_TOPMOST), so that a splash shown later, another launcher's
-// included, goes under it.
+bool IsBox(HWND hwnd) {
+    char className[8] = "";
+    return GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0;
+}
+
+// Keeps this thread's box in front while it is open. It is put in the always-on-top
+// band as it comes up (the system may not for MB_TOPMOST), so that a splash shown
+// later, another launcher's included, goes under it; and an always-on-top window
+// that comes over it later (under Wine, the display's own stacking may lift a new
+// splash over it a moment after it showed) is put under it again at the next look.
+// Another box over it stays: boxes never fight.
 class BoxOnTop {
 public:
-    BoxOnTop() : hook_(SetWindowsHookExA(WH_CBT, Raise, nullptr, GetCurrentThreadId())) {}
+    BoxOnTop()
+        : hook_(SetWindowsHookExA(WH_CBT, Watch, nullptr, GetCurrentThreadId())),
+          timer_(SetTimer(nullptr, 0, kLookMs, Look)) {
+        current_ = this;
+    }
     ~BoxOnTop() {
+        current_ = nullptr;
+        if (timer_) KillTimer(nullptr, timer_);
         if (hook_) UnhookWindowsHookEx(hook_);
     }
     BoxOnTop(const BoxOnTop&) = delete;
     BoxOnTop& operator=(const BoxOnTop&) = delete;
 
 private:
-    static LRESULT CALLBACK Raise(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_ACTIVATE) {
-            char className[8] = "";
-            const HWND hwnd = reinterpret_cast<HWND>(wParam);
-            if (GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0)
-                SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    static constexpr UINT kLookMs = 200;
+
+    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+        const HWND hwnd = reinterpret_cast<HWND>(wParam);
+        if ((code == HCBT_CREATEWND || code == HCBT_ACTIVATE) && IsBox(hwnd)) {
+            if (current_ && !current_->box_) current_->box_ = hwnd;
+            if (code == HCBT_ACTIVATE) SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
+
+    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+        const HWND box = current_ ? current_->box_ : nullptr;
+        if (!box || !IsWindowVisible(box)) return;
+        for (HWND above = GetWindow(box, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+            if (!IsWindowVisible(above) || !(GetWindowLongPtrA(above, GWL_EXSTYLE) & WS_EX_TOPMOST) || IsBox(above))
+                continue;
+            SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            return;
+        }
+    }
+
+    // One box at a time: boxes are modal and this thread's only.
+    static BoxOnTop* current_;
     HHOOK hook_;
+    UINT_PTR timer_;
+    HWND box_ = nullptr;
 };
+BoxOnTop* BoxOnTop::current_ = nullptr;
 } // namespace
 
 void TApplication::ShowBox(const std::string& text, const std::string& caption, UINT icon) {

@@ -6,19 +6,9 @@
 
 namespace win {
 
-namespace {
-const char* notedFile = nullptr;
-int notedLine = 0;
-} // namespace
-
-void NoteRaisePlace(const char* file, int line) noexcept {
-    notedFile = file;
-    notedLine = line;
-}
-
 Exception::NotedPlace Exception::TakeNotedPlace() noexcept {
-    const NotedPlace place{notedFile, notedLine};
-    notedFile = nullptr;
+    const NotedPlace place{notedRaiseFile, notedRaiseLine};
+    notedRaiseFile = nullptr;
     return place;
 }
 

@@ -148,6 +148,8 @@ int Attend(int argc, char** argv) {
                     std::printf("UNDER box of %lu \"%s\"%s under the splash of %lu for %llu ms\n", windows[b].pid,
                                 windows[b].title.c_str(), windows[b].exStyle & WS_EX_TOPMOST ? " (topmost)" : "",
                                 windows[s].pid, GetTickCount64() - since);
+                    for (const driver::WindowInfo& w : windows)
+                        if (w.visible) std::printf("  ZORDER %p %lu %s%s\n", (void*)w.hwnd, w.pid, w.className.c_str(), w.exStyle & WS_EX_TOPMOST ? " topmost" : "");
                     status = 1;
                 }
             }

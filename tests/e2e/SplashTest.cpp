@@ -120,6 +120,23 @@ TEST_F(Splash, ComesUnderABoxThatIsOpenAlready) {
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(owner.get(), 5000));
 }
 
+// An always-on-top window that comes over an open box later (a splash lifted by the
+// display's own stacking, another program's) is put under the box again.
+TEST_F(Splash, AnOpenBoxComesBackOverAnAlwaysOnTopWindowThatCoveredIt) {
+    WriteRuntimeKey(kKey14, {Sz("JavaHome", kJre), Dword("Version", 7)});
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd);
+    win::Window cover(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "cover", WS_POPUP | WS_VISIBLE, 0, 0,
+                                      200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+    ASSERT_TRUE(cover);
+    SetWindowPos(cover.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(driver::LiesAbove(cover.get(), box.hwnd)) << "covered at first";
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(box.hwnd, cover.get()); }, 3000))
+        << "the box in front again";
+    driver::Dismiss(box);
+}
+
 // The rule by which the shell gives a window a taskbar button and an Alt+Tab entry.
 bool HasTaskbarButton(const driver::WindowInfo& w) {
     if (!w.visible) return false;
