@@ -245,24 +245,13 @@ std::string BesideThisProgram(const std::string& name) {
 }
 } // namespace
 
-LauncherWindowRefused::LauncherWindowRefused()
+DesktopHook::DesktopHook(int type, const char* procedure)
     : module_(LoadLibraryA(BesideThisProgram("tesmiro-tickhook.dll").c_str())) {
-    auto proc = reinterpret_cast<HOOKPROC>(
-        reinterpret_cast<void*>(GetProcAddress(module_.get(), "RefuseLauncherWindow")));
-    if (proc) hook_ = SetWindowsHookExA(WH_CBT, proc, module_.get(), 0);
+    auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_.get(), procedure)));
+    if (proc) hook_ = SetWindowsHookExA(type, proc, module_.get(), 0);
 }
 
-LauncherWindowRefused::~LauncherWindowRefused() {
-    if (hook_) UnhookWindowsHookEx(hook_);
-}
-
-LauncherTicksHeld::LauncherTicksHeld() : module_(LoadLibraryA(BesideThisProgram("tesmiro-tickhook.dll").c_str())) {
-    auto proc = reinterpret_cast<HOOKPROC>(
-        reinterpret_cast<void*>(GetProcAddress(module_.get(), "DropLauncherTicks")));
-    if (proc) hook_ = SetWindowsHookExA(WH_GETMESSAGE, proc, module_.get(), 0);
-}
-
-LauncherTicksHeld::~LauncherTicksHeld() {
+DesktopHook::~DesktopHook() {
     if (hook_) UnhookWindowsHookEx(hook_);
 }
 

@@ -115,14 +115,13 @@ struct StandInStart {
     std::string directory;
 };
 
-// While this lives, the launcher windows' own timer ticks are dropped (a message
-// hook in every GUI thread of the desktop): only the ticks a test fires arrive.
-class LauncherTicksHeld {
+// While this lives, a hook of tesmiro-tickhook.dll runs in every GUI thread of the desktop.
+class DesktopHook {
 public:
-    LauncherTicksHeld();
-    ~LauncherTicksHeld();
-    LauncherTicksHeld(const LauncherTicksHeld&) = delete;
-    LauncherTicksHeld& operator=(const LauncherTicksHeld&) = delete;
+    DesktopHook(int type, const char* procedure);
+    ~DesktopHook();
+    DesktopHook(const DesktopHook&) = delete;
+    DesktopHook& operator=(const DesktopHook&) = delete;
     bool ok() const { return hook_ != nullptr; }
 
 private:
@@ -130,18 +129,17 @@ private:
     HHOOK hook_ = nullptr;
 };
 
-// While this lives, no launcher window can be made (a CBT hook in every GUI thread).
-class LauncherWindowRefused {
+// While this lives, the launcher windows' own timer ticks are dropped: only the
+// ticks a test fires arrive.
+class LauncherTicksHeld : public DesktopHook {
 public:
-    LauncherWindowRefused();
-    ~LauncherWindowRefused();
-    LauncherWindowRefused(const LauncherWindowRefused&) = delete;
-    LauncherWindowRefused& operator=(const LauncherWindowRefused&) = delete;
-    bool ok() const { return hook_ != nullptr; }
+    LauncherTicksHeld() : DesktopHook(WH_GETMESSAGE, "DropLauncherTicks") {}
+};
 
-private:
-    win::Module module_;
-    HHOOK hook_ = nullptr;
+// While this lives, no launcher window can be made.
+class LauncherWindowRefused : public DesktopHook {
+public:
+    LauncherWindowRefused() : DesktopHook(WH_CBT, "RefuseLauncherWindow") {}
 };
 
 class Launcher {
