@@ -15,11 +15,10 @@ constexpr UINT_PTR kWaitTimer = 1;
 constexpr UINT kUdpNotify = WM_APP + 1;
 } // namespace
 
-LauncherWindow::LauncherWindow() {
-    // Every error the default display shows is kept in the diagnosis file too.
-    win::Application().SetErrorObserver([this](const std::string& text, const std::string& place) {
-        diagnosis_.Line("Error: " + text + (place.empty() ? std::string() : " (" + place + ")"));
-    });
+LauncherWindow::LauncherWindow() { win::Application().SetErrorObserver(this); }
+
+void LauncherWindow::ErrorShown(const std::string& text, const std::string& place) {
+    diagnosis_.Line("Error: " + text + (place.empty() ? std::string() : " (" + place + ")"));
 }
 
 bool LauncherWindow::MakeWindow() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Application.h"
 #include "DesktopSearch.h"
 #include "DiagnosisFile.h"
 #include "Errors.h"
@@ -20,7 +21,10 @@
 
 class SplashWindow;
 
-class LauncherWindow : public win::TForm, private run::LauncherSystem, private SearchHooks {
+class LauncherWindow : public win::TForm,
+                       private run::LauncherSystem,
+                       private SearchHooks,
+                       private win::ErrorObserver {
 public:
     // The window itself is made at its first need (MakeWindow), after the launch on
     // the usual road: the application must not wait for the display, the theme and
@@ -39,6 +43,8 @@ private:
     void DoShow() override;
     bool MakeWindowForShow() override { return MakeWindow(); }
     void WindowNotMade() override;
+    // Every error the default display shows is kept in the diagnosis file too.
+    void ErrorShown(const std::string& text, const std::string& place) override;
     // Makes the window, its controls, timer and endpoint, once; true once made.
     // Failures: raises, the first time, when the window, its picture or its timer
     // cannot be made; later calls return false.

@@ -111,7 +111,7 @@ void TApplication::Terminate(int exitCode) { PostQuitMessage(exitCode); }
 
 void TApplication::ShowException(const std::exception& e, const std::string& place) {
     const std::string text = ExceptionDisplayText(e.what());
-    if (errorObserver_) errorObserver_(text, place);
+    if (errorObserver_) errorObserver_->ErrorShown(text, place);
     ShowBox(text, Title(), MB_ICONERROR);
 }
 

@@ -2,7 +2,6 @@
 // loop, and ownership of the program's windows until the process ends.
 #pragma once
 #include <exception>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,16 @@
 namespace win {
 
 class TForm;
+
+// Told of each error the default display shows: the box's text and where it was
+// raised ("" when not known).
+class ErrorObserver {
+public:
+    virtual void ErrorShown(const std::string& text, const std::string& place) = 0;
+
+protected:
+    ~ErrorObserver() = default;
+};
 
 class TApplication {
 public:
@@ -54,8 +63,7 @@ public:
     // shown: the box's text and where it was raised ("" when not known).
     // place: where it was raised, when known.
     void ShowException(const std::exception& e, const std::string& place = std::string());
-    using ErrorObserver = std::function<void(const std::string& text, const std::string& place)>;
-    void SetErrorObserver(ErrorObserver observer) { errorObserver_ = std::move(observer); }
+    void SetErrorObserver(ErrorObserver* observer) { errorObserver_ = observer; }
 
     // Shows a modal box above every window of the program: owned by the program's
     // visible always-on-top window (the splash) when there is one, so that window
@@ -74,7 +82,7 @@ private:
 
     std::vector<std::unique_ptr<TForm>> owned_;
     TForm* mainForm_ = nullptr;
-    ErrorObserver errorObserver_;
+    ErrorObserver* errorObserver_ = nullptr;
     bool comTried_ = false;
     bool comInitialised_ = false;
     mutable std::string title_;

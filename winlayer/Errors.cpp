@@ -6,12 +6,6 @@
 
 namespace win {
 
-Exception::NotedPlace Exception::TakeNotedPlace() noexcept {
-    const NotedPlace place{notedRaiseFile, notedRaiseLine};
-    notedRaiseFile = nullptr;
-    return place;
-}
-
 std::string Exception::Place() const {
     if (!place_.file) return std::string();
     char line[16];

@@ -17,18 +17,19 @@ private:
         const char* file;
         int line;
     };
-    static NotedPlace TakeNotedPlace() noexcept;
+    static inline NotedPlace noted_{nullptr, 0};
+    static NotedPlace TakeNotedPlace() noexcept {
+        const NotedPlace place = noted_;
+        noted_.file = nullptr;
+        return place;
+    }
     // Taken from TESMIRO_RAISE when it made this error; the text is made only when shown.
     NotedPlace place_ = TakeNotedPlace();
+    friend void NoteRaisePlace(const char* file, int line) noexcept;
 };
 
 // The place the error made next is raised at. Errors are made on the one GUI thread.
-inline const char* notedRaiseFile = nullptr;
-inline int notedRaiseLine = 0;
-inline void NoteRaisePlace(const char* file, int line) noexcept {
-    notedRaiseFile = file;
-    notedRaiseLine = line;
-}
+inline void NoteRaisePlace(const char* file, int line) noexcept { Exception::noted_ = {file, line}; }
 
 // Raises an error that keeps the place it was raised from. The error is made in
 // the throw itself, never moved: a moved runtime_error pulls a second string
