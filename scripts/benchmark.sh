@@ -15,7 +15,8 @@ figures="$build/bench-figures.txt"
 trap '"$root/scripts/wine-session.sh" stop "$build" "$session"' EXIT
 . "$session/session.env"
 dist='Z:'$(printf '%s' "$root/dist/win64" | tr / '\\')
-run() { "$root/scripts/wine-run.sh" "$session" "$bench/tesmiro-bench.exe" "$@" | tr -d '\r'; }
+# bench <command...>: one measure of tesmiro-bench.exe, its figures on the output.
+bench() { "$root/scripts/wine-run.sh" "$session" "$bench/tesmiro-bench.exe" "$@" | tr -d '\r'; }
 
 # This session's wineserver, which works for every Wine process.
 server_pid() {
@@ -35,7 +36,7 @@ server_ticks() {
 
 : >"$figures"
 echo "benchmark: start to launch ($runs starts each)..." >&2
-run start "$dist" "$runs" >>"$figures"
+bench start "$dist" "$runs" >>"$figures"
 echo "benchmark: search over 100, 1000, 5000 windows..." >&2
 # A search is one wineserver round trip per window. On this virtual machine a round
 # trip between two CPUs costs up to ten times one on the same CPU, at random, which
@@ -45,7 +46,7 @@ taskset -p -c 0 "$server" >/dev/null
 taskset -c 0 "$root/scripts/wine-run.sh" "$session" "$bench/tesmiro-bench.exe" search 21 | tr -d '\r' >>"$figures"
 taskset -p -c "0-$(($(nproc) - 1))" "$server" >/dev/null
 echo "benchmark: picture decode..." >&2
-run decode 50 >>"$figures"
+bench decode 50 >>"$figures"
 echo "benchmark: the 50-second wait..." >&2
 # The wineserver also works for the session's own processes: take what it does in
 # 20 quiet seconds as the rate to subtract.
@@ -53,7 +54,7 @@ hz=$(getconf CLK_TCK)
 before=$(server_ticks); sleep 20; after=$(server_ticks)
 echo "idle.wineserver_quiet_ms $(( (after - before) * 1000 / hz )) in 20 s" | awk '{print $1, $2 / 20}' >>"$figures"
 before=$(server_ticks)
-run idle "$dist" >"$figures.idle" &
+bench idle "$dist" >"$figures.idle" &
 idle_run=$!
 sleep 10
 settled=$(server_ticks)

@@ -4,6 +4,7 @@
 # install-deps.sh, which the README's two commands run first.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/common.sh"
 build="$root/build"
 # The repository's own build folder: the scripts may clean what they made in it.
 mkdir -p "$build"
@@ -20,10 +21,13 @@ for t in win32:i686 win64:x86_64; do
         rm -rf "$build/$dir"
     fi
     if [ ! -f "$build/$dir/build.ninja" ]; then
-        cmake -S "$root" -B "$build/$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
-            -DTESMIRO_DEPS="$build/deps/$arch" -DTESMIRO_BUILD_ROOT="$build" >"$build/$dir.configure.log" 2>&1 ||
-            { cat "$build/$dir.configure.log" >&2; exit 1; }
+        log="$build/$dir.configure.log"
+        : >"$log"
+        run cmake -S "$root" -B "$build/$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
+            -DTESMIRO_DEPS="$build/deps/$arch" -DTESMIRO_BUILD_ROOT="$build"
         echo "$toolchain_sum" >"$build/$dir.toolchain"
     fi
-    cmake --build "$build/$dir" >"$build/$dir.build.log" 2>&1 || { cat "$build/$dir.build.log" >&2; exit 1; }
+    log="$build/$dir.build.log"
+    : >"$log"
+    run cmake --build "$build/$dir"
 done

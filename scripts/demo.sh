@@ -21,7 +21,8 @@ mkdir -p "$out"
 "$root/scripts/wine-session.sh" start "$root/build" "$session" $display_args
 trap '"$root/scripts/wine-session.sh" stop "$root/build" "$session"' EXIT
 . "$session/session.env"
-run() { "$root/scripts/wine-run.sh" "$session" "$@"; }
+# in_wine <program> [args...]: a Windows program in the demo's session.
+in_wine() { "$root/scripts/wine-run.sh" "$session" "$@"; }
 
 c="$WINEPREFIX/drive_c"
 mkdir -p "$c/Tesmiro" "$c/Java/jre/bin" "$c/Zentrova"
@@ -32,16 +33,16 @@ cp "$root/dist/$target/Kestrum.dll" "$c/Java/jre/bin/"
 printf '[standin]\r\nSplashDelayMs=2500\r\nSplashMs=1500\r\nLifetimeMs=6000\r\n' >"$c/Java/jre/bin/standin.ini"
 # The marker file keeps the launcher open at the end, so its log can be shown.
 : >"$c/Zentrova/abc.txt"
-run reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHome /d 'C:\Java\jre' /reg:32 /f >/dev/null
-run reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v RuntimeLib /t REG_EXPAND_SZ \
+in_wine reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHome /d 'C:\Java\jre' /reg:32 /f >/dev/null
+in_wine reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v RuntimeLib /t REG_EXPAND_SZ \
     /d '%JAVA_HOME%\bin\client\jvm.dll' /reg:32 /f >/dev/null
 
 printf '%s\n' "Starting C:\\Tesmiro\\tesmiro-setup.exe ($target) in C:\\Zentrova ..."
-(cd "$c/Zentrova" && run 'C:\Tesmiro\tesmiro-setup.exe') &
+(cd "$c/Zentrova" && in_wine 'C:\Tesmiro\tesmiro-setup.exe') &
 driver="$root/dist/$target/tools/tesmiro-driver.exe"
 # Pictures one window: its rectangle as the driver lists it, as ImageMagick geometry.
 picture() {
-    geometry=$(run "$driver" windows | tr -d '\r' | grep "class=\"$1\"" | grep ' visible' | head -n 1 |
+    geometry=$(in_wine "$driver" windows | tr -d '\r' | grep "class=\"$1\"" | grep ' visible' | head -n 1 |
         sed -n 's/.* rect=\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\([0-9]*\),\([0-9]*\) .*/\1 \2 \3 \4/p' |
         awk '{ if ($1 < 0) $1 = 0; if ($2 < 0) $2 = 0; printf "%dx%d+%d+%d", $3 - $1, $4 - $2, $1, $2 }')
     if [ -n "$geometry" ]; then
@@ -50,14 +51,14 @@ picture() {
         echo "no visible $1 window to picture" >&2
     fi
 }
-run "$driver" wait-log 'ExecuteFile ' 60000 >/dev/null
+in_wine "$driver" wait-log 'ExecuteFile ' 60000 >/dev/null
 sleep 1.5
 picture TAboutBox "splash$suffix.png"
-run "$driver" wait-log 'Window : "kardven' 60000 >/dev/null || true
+in_wine "$driver" wait-log 'Window : "kardven' 60000 >/dev/null || true
 echo "--- launcher log"
-run "$driver" log | tr -d '\r'
+in_wine "$driver" log | tr -d '\r'
 echo "--- keep-open warning"
-run "$driver" dismiss | tr -d '\r' || true
+in_wine "$driver" dismiss | tr -d '\r' || true
 # Once the stand-in has quit, nothing covers the launcher.
 for _ in $(seq 75); do
     tr -d '\r' <"$c/Java/jre/bin/standin.log" | grep -qx EXIT && break
@@ -69,6 +70,6 @@ echo "--- the stand-in application saw"
 tr -d '\r' <"$c/Java/jre/bin/standin.log"
 printf '%s\n' "--- left in C:\\Zentrova"
 ls "$c/Zentrova"
-run "$driver" click close >/dev/null || true
+in_wine "$driver" click close >/dev/null || true
 wait
 echo "Screenshots: $out/splash$suffix.png $out/launcher$suffix.png"

@@ -9,6 +9,7 @@
 # usage: package.sh [output-folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/common.sh"
 out=$(realpath -m "${1:-$root/build/release}")
 work="$root/build/package"
 
@@ -59,22 +60,20 @@ for t in win32:i686 win64:x86_64; do
     dir=${t%%:*}
     arch=${t##*:}
     log="$work/$dir.log"
-    {
-        cmake -S "$work/src" -B "$work/$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/src/cmake/toolchain-$arch.cmake" \
-            -DTESMIRO_DEPS="$root/build/deps/$arch" -DTESMIRO_BUILD_ROOT="$root/build" \
-            -DTESMIRO_COMMIT="$commit" -DTESMIRO_RELEASE="$release" &&
-            cmake --build "$work/$dir" --target tesmiro-setup tesmiro-system
-    } >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+    : >"$log"
+    run cmake -S "$work/src" -B "$work/$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/src/cmake/toolchain-$arch.cmake" \
+        -DTESMIRO_DEPS="$root/build/deps/$arch" -DTESMIRO_BUILD_ROOT="$root/build" \
+        -DTESMIRO_COMMIT="$commit" -DTESMIRO_RELEASE="$release"
+    run cmake --build "$work/$dir" --target tesmiro-setup tesmiro-system
 
     stage="$work/stage-$dir"
     mkdir -p "$stage"
     for exe in tesmiro-setup.exe tesmiro-system.exe; do
         if [ "$signing" = yes ]; then
             # The commit's time as the signing time keeps the bytes reproducible.
-            osslsigncode sign -certs "$TESMIRO_SIGN_CERT" -key "$TESMIRO_SIGN_KEY" -h sha256 \
+            run osslsigncode sign -certs "$TESMIRO_SIGN_CERT" -key "$TESMIRO_SIGN_KEY" -h sha256 \
                 -n "Tesmiro, the Zentrova launcher" -time "$commit_time" \
-                -in "$work/src/dist/$dir/$exe" -out "$stage/$exe" >>"$log" 2>&1 ||
-                { cat "$log" >&2; exit 1; }
+                -in "$work/src/dist/$dir/$exe" -out "$stage/$exe"
         else
             cp "$work/src/dist/$dir/$exe" "$stage/$exe"
         fi

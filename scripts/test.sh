@@ -3,16 +3,18 @@
 # then both targets under Wine.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/common.sh"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 status=0
 echo "== tests: native, with sanitizers"
 native="$root/build/native"
-if cmake -S "$root/tests/native" -B "$native" -G Ninja >"$root/build/native.log" 2>&1 &&
-    cmake --build "$native" >>"$root/build/native.log" 2>&1; then
+log="$root/build/native.log"
+: >"$log"
+# A native build that fails ends only its own lane: the Wine lanes still run.
+if (run cmake -S "$root/tests/native" -B "$native" -G Ninja && run cmake --build "$native"); then
     (cd "$native" && ctest --output-on-failure) || status=1
 else
-    cat "$root/build/native.log" >&2
     status=1
 fi
 
