@@ -106,6 +106,11 @@ LRESULT SplashWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The splash stays until the launcher ends: requests to close it are refused.
     if (message == WM_CLOSE) return 0;
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) return 0;
+    // Lifted in the stacking after it showed (under Wine the display's own stacking
+    // does so a moment later), it goes under the open boxes again.
+    if (message == WM_WINDOWPOSCHANGED && IsWindowVisible(Handle()) &&
+        !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER))
+        RaiseOpenBoxes();
     return TForm::WndProc(message, wParam, lParam);
 }
 
