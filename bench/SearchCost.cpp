@@ -29,18 +29,19 @@ size_t BareSearch() {
 }
 
 // The bench's windows never answer a wake-up: nothing is sent, logged or shown.
-struct NoHooks final : SearchHooks {
+class QuietDesktop final : public WindowsDesktop {
+public:
+    explicit QuietDesktop(const std::string& javaHome) : WindowsDesktop(javaHome, 0) {}
     void SendWakeUp() override {}
     void Log(const std::string&) override {}
     void ShowSplash() override {}
-    bool Ending() const override { return false; }
+    bool Ending() override { return false; }
 };
 
 // The launcher's quiet search, as a tick runs it.
 void QuietSearch(const std::string& javaHome) {
-    NoHooks hooks;
-    search::Memory memory;
-    SearchTheDesktop(javaHome, 0, false, false, memory, hooks);
+    QuietDesktop desktop(javaHome);
+    search::Search(desktop.Windows(), false, desktop, search::Memory());
 }
 } // namespace
 

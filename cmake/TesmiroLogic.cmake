@@ -7,6 +7,8 @@ add_library(tesmiro_logic STATIC
     ${TESMIRO_ROOT}/logic/SearchRules.cpp
     ${TESMIRO_ROOT}/logic/InOutMessage.cpp
     ${TESMIRO_ROOT}/logic/ExceptionText.cpp
+    ${TESMIRO_ROOT}/logic/HexText.cpp
+    ${TESMIRO_ROOT}/logic/PathText.cpp
     ${TESMIRO_ROOT}/logic/Resample.cpp
     ${TESMIRO_ROOT}/logic/LauncherRun.cpp)
 target_include_directories(tesmiro_logic PUBLIC ${TESMIRO_ROOT}/logic)

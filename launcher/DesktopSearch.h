@@ -1,31 +1,31 @@
-// A search over this desktop's top-level windows: reads the windows for the
-// search's rules and carries out their hand-overs, waiting with the launcher's
-// messages retrieved so that it never looks hung.
+// This desktop as a search sees it: its top-level windows read for the search's
+// rules, their hand-overs carried out, and waits with the launcher's messages
+// retrieved so that it never looks hung. What the launcher adds (its wake-up, its
+// lines, its splash, its end) is left to the launcher's side of a search.
 #pragma once
 #include <string>
+#include <vector>
+
+#include <windows.h>
 
 #include "SearchRules.h"
 
-// What the search asks of the launcher.
-class SearchHooks {
+class WindowsDesktop : public search::SearchDesktop {
 public:
-    virtual void SendWakeUp() = 0;
-    virtual void Log(const std::string& line) = 0;
-    virtual void ShowSplash() = 0;
-    // The launcher is closing (the session's end arrives during a pause).
-    virtual bool Ending() const = 0;
+    // Lists the windows there are now, for the runtime in javaHome. launchedProcess:
+    // the process this launcher launched, whose windows are raised last (0: none).
+    // Failures: raises nothing; a window closed meanwhile reads untitled and classless.
+    WindowsDesktop(const std::string& javaHome, unsigned long launchedProcess);
+    const std::vector<search::ListedWindow>& Windows() const { return listed_; }
 
-protected:
-    ~SearchHooks() = default;
+    // Failures: what the system refuses (the foreground, a raise) is not examined.
+    std::string TitleNow(size_t window) final;
+    void BeginHandOver(size_t window) final;
+    void Pause(unsigned ms) final;
+    bool Answered() final;
+    void Raise(size_t window) final;
+
+private:
+    std::vector<HWND> windows_;
+    std::vector<search::ListedWindow> listed_;
 };
-
-// Runs one search over the windows there are now, for the runtime in javaHome,
-// by the search's rules (SearchRules.h), which keep what the run's searches
-// remember in memory. launchedProcess: the process this launcher launched, whose
-// windows are raised last (0: none). With splashAfterASecond, a hand-over that
-// has waited a second shows the splash.
-// Failures: raises nothing of its own; what a hook raises ends the search. A
-// window closed meanwhile reads untitled and is passed by; what the system
-// refuses (the foreground, a raise) is not examined.
-search::Outcome SearchTheDesktop(const std::string& javaHome, unsigned long launchedProcess, bool verbose,
-                                 bool splashAfterASecond, search::Memory& memory, SearchHooks& hooks);

@@ -3,13 +3,15 @@
 #include "AnsiText.h"
 #include "LaunchTexts.h"
 #include "ModuleFileName.h"
+#include "PathRoom.h"
+#include "PathText.h"
 
 #include <shlobj.h>
 
 namespace {
 
 constexpr ULONGLONG kRotateAbove = 1024 * 1024;
-constexpr DWORD kPathRoom = MAX_PATH * 4;
+using win::kPathRoom;
 
 // FOLDERID_LocalAppData, spelt out: the import library's copy comes with every
 // other folder id in one block.
@@ -110,12 +112,8 @@ void DiagnosisFile::Open() {
     }
     if (!file_) return;
 
-    char program[kPathRoom] = "";
-    const DWORD n = GetModuleFileNameA(nullptr, program, kPathRoom);
-    if (n == 0 || n >= kPathRoom) program[0] = '\0';
-    const char* name = program;
-    for (const char* p = program; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
+    const std::string program = win::ModuleFileName();
+    const char* name = program.c_str() + texts::FileNameStart(program);
     SYSTEMTIME t;
     GetLocalTime(&t);
     const VS_FIXEDFILEINFO v = OwnVersion();

@@ -2,6 +2,7 @@
 
 #include "LaunchTexts.h"
 #include "ModuleFileName.h"
+#include "PathText.h"
 
 #include <windows.h>
 
@@ -12,6 +13,5 @@ bool MarkerFileExists() {
 
 std::string LauncherDirectory() {
     const std::string path = win::ModuleFileName();
-    std::string::size_type last = path.find_last_of("\\:");
-    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+    return path.substr(0, texts::FileNameStart(path));
 }

@@ -4,5 +4,5 @@
 
 // True when the current folder holds a file (not a folder) "abc.txt".
 bool MarkerFileExists();
-// The folder of the launcher's executable, up to and including its last backslash or colon.
+// The folder of the launcher's executable, up to and including its last backslash, slash or colon.
 std::string LauncherDirectory();

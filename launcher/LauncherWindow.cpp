@@ -1,25 +1,15 @@
 #include "LauncherWindow.h"
 
 #include "Application.h"
-#include "DesktopSearch.h"
 #include "Dialogs.h"
 #include "Dpi.h"
 #include "LaunchTexts.h"
-#include "LauncherFiles.h"
 #include "SplashWindow.h"
-#include "WakeUpEndpoint.h"
 
 namespace {
 enum ControlId { kCloseLabel = 101, kFindWindowsButton, kStartButton, kLog, kSendButton };
 constexpr UINT_PTR kWaitTimer = 1;
-constexpr UINT kUdpNotify = WM_APP + 1;
 } // namespace
-
-LauncherWindow::LauncherWindow() { win::Application().SetErrorObserver(this); }
-
-void LauncherWindow::ErrorShown(const std::string& text, const std::string& place) {
-    diagnosis_.Line("Error: " + text + (place.empty() ? std::string() : " (" + place + ")"));
-}
 
 bool LauncherWindow::MakeWindow() {
     if (windowTried_) return windowMade_;
@@ -39,28 +29,19 @@ bool LauncherWindow::MakeWindow() {
     // The diagnosis file has these already.
     if (!earlyLines_.empty()) log_->Add(earlyLines_.substr(0, earlyLines_.size() - 2));
     earlyLines_.clear();
-    log_->SetObserver([](void* diagnosis, const std::string& line) { static_cast<DiagnosisFile*>(diagnosis)->Line(line); },
-                      &diagnosis_);
     CreateChild("BUTTON", "Send", BS_PUSHBUTTON | WS_TABSTOP, 0, 308, 6, 75, 25, kSendButton);
 
     OnClick(kCloseLabel, [this] { run_.CloseClicked(); });
     OnClick(kFindWindowsButton, [this] { run_.ListWindowsClicked(); });
     OnClick(kStartButton, [this] { run_.StartClicked(); });
-    OnClick(kSendButton, [this] { SendWakeUp(); });
+    OnClick(kSendButton, [this] { system_.SendWakeUp(); });
     waitTimer_->OnTimer = [this] { run_.Tick(); };
-
-    wakeUpEndpoint_ = std::make_unique<win::UdpEndpoint>(*this, kUdpNotify);
-    // Its socket (and Winsock) comes with the first wake-up: a launch sends none.
-    // Whatever arrives at the launcher's own port is dropped.
-    wakeUpEndpoint_->OnDataReceived = [](win::UdpEndpoint*, int, const std::string&, int) {};
     windowMade_ = true;
     return true;
 }
 
-LauncherWindow::~LauncherWindow() { win::Application().SetErrorObserver(nullptr); }
-
 void LauncherWindow::WindowNotMade() {
-    EndLine(texts::kWindowNotMadeEnd);
+    system_.EndLine(texts::kWindowNotMadeEnd);
     Close(win::kExitWindowNotMade);
 }
 
@@ -68,11 +49,11 @@ void LauncherWindow::DoShow() {
     try {
         run_.Shown();
     } catch (...) {
-        diagnosis_.Open();
+        system_.Diagnosis().Open();
         throw;
     }
     // Opened with the launch, or now when the start launched nothing.
-    diagnosis_.Open();
+    system_.Diagnosis().Open();
 }
 void LauncherWindow::CloseRequest() { run_.CloseRequested(); }
 void LauncherWindow::SessionEnding() { run_.SessionEnding(); }
@@ -89,8 +70,6 @@ HBRUSH LauncherWindow::ControlColor(HDC dc, HWND control) {
     return GetSysColorBrush(COLOR_CAPTIONTEXT);
 }
 
-std::string LauncherWindow::LauncherDirectory() { return ::LauncherDirectory(); }
-bool LauncherWindow::MarkerFileExists() { return ::MarkerFileExists(); }
 void LauncherWindow::ClearLog() {
     if (log_)
         log_->Clear();
@@ -98,16 +77,11 @@ void LauncherWindow::ClearLog() {
         earlyLines_.clear();
 }
 void LauncherWindow::Log(const std::string& line) {
-    if (log_) {
+    system_.Diagnosis().Line(line);
+    if (log_)
         log_->Add(line);
-        return;
-    }
-    earlyLines_ += line + "\r\n";
-    diagnosis_.Line(line);
-}
-void LauncherWindow::EndLine(const std::string& line) {
-    diagnosis_.Line(line);
-    diagnosis_.Open();
+    else
+        earlyLines_ += line + "\r\n";
 }
 void LauncherWindow::RestoreWindow() { SetWindowState(win::TWindowState::wsNormal); }
 void LauncherWindow::MinimiseWindow() { SetWindowState(win::TWindowState::wsMinimized); }
@@ -136,15 +110,4 @@ void LauncherWindow::ShowSplash() {
 
 void LauncherWindow::HideSplash() {
     if (splash_) ShowWindow(splash_->Handle(), SW_HIDE);
-}
-
-search::Outcome LauncherWindow::Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                                       search::Memory& memory) {
-    // The pauses retrieve messages; the launcher's own handlers wait for the end.
-    win::TForm::HandlerHold hold(*this);
-    if (verbose)
-        Log("################################ Searching for windows ################################");
-    // Known while the run waits for it: its windows are raised last.
-    const DWORD launched = launchedProcess_ ? GetProcessId(launchedProcess_.get()) : 0;
-    return SearchTheDesktop(javaHome, launched, verbose, splashAfterASecond, memory, *this);
 }

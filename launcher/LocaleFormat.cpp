@@ -16,9 +16,9 @@ std::string Info(LCID locale, LCTYPE type, const char* fallback) {
 
 } // namespace
 
-LocaleFormat ThreadLocaleFormat() {
+texts::LocaleFormat ThreadLocaleFormat() {
     const LCID locale = GetThreadLocale();
-    LocaleFormat f;
+    texts::LocaleFormat f;
     f.shortDate = Info(locale, LOCALE_SSHORTDATE, "m/d/yy");
     f.dateSeparator = Info(locale, LOCALE_SDATE, "/");
     f.timeSeparator = Info(locale, LOCALE_STIME, ":");
@@ -39,8 +39,8 @@ LocaleFormat ThreadLocaleFormat() {
     return f;
 }
 
-DateTime FromSystemTime(const SYSTEMTIME& st) {
-    DateTime t;
+texts::DateTime FromSystemTime(const SYSTEMTIME& st) {
+    texts::DateTime t;
     t.year = st.wYear;
     t.month = st.wMonth;
     t.day = st.wDay;

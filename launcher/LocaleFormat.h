@@ -4,5 +4,5 @@
 
 #include "DateTimeText.h"
 
-LocaleFormat ThreadLocaleFormat();
-DateTime FromSystemTime(const SYSTEMTIME& st);
+texts::LocaleFormat ThreadLocaleFormat();
+texts::DateTime FromSystemTime(const SYSTEMTIME& st);

@@ -3,12 +3,13 @@
 #include "AnsiText.h"
 #include "Handles.h"
 #include "LaunchTexts.h"
+#include "PathRoom.h"
 
 #include <tlhelp32.h>
 
 namespace {
 
-constexpr DWORD kPathRoom = MAX_PATH * 4;
+using win::kPathRoom;
 
 // The full, long form of a path, so that short and long names of one file compare equal.
 std::vector<wchar_t> LongPathForm(const wchar_t* path) {

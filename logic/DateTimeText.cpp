@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace texts {
+
 namespace {
 
 // Date and time fields are never negative.
@@ -84,3 +86,5 @@ std::string DateTimeText(const DateTime& t, const LocaleFormat& f) {
     if (t.hour != 0 || t.minute != 0 || t.second != 0) text += " " + FormatTime(t, f);
     return text;
 }
+
+} // namespace texts

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+namespace texts {
+
 struct LocaleFormat {
     std::string shortDate = "m/d/yy"; // LOCALE_SSHORTDATE
     std::string dateSeparator = "/";  // LOCALE_SDATE
@@ -26,3 +28,5 @@ struct DateTime {
 // The date by the short date pattern, then, unless the time is 00:00:00, a blank
 // and the time.
 std::string DateTimeText(const DateTime& t, const LocaleFormat& f);
+
+} // namespace texts

@@ -1,10 +1,11 @@
 #include "ExceptionText.h"
 
-namespace win {
+#include "PathText.h"
+
+namespace texts {
 
 std::string ApplicationTitleStem(const std::string& exePath) {
-    std::string::size_type slash = exePath.find_last_of("\\/:");
-    std::string name = slash == std::string::npos ? exePath : exePath.substr(slash + 1);
+    std::string name = exePath.substr(FileNameStart(exePath));
     std::string::size_type dot = name.find('.');
     if (dot != std::string::npos) name.erase(dot);
     return name;
@@ -15,4 +16,4 @@ std::string ExceptionDisplayText(const std::string& message) {
     return message;
 }
 
-} // namespace win
+} // namespace texts

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace win {
+namespace texts {
 
 // The executable's file name without directory, cut at its first full stop: the
 // application's title before its letters after the first are lowered (which
@@ -13,4 +13,4 @@ std::string ApplicationTitleStem(const std::string& exePath);
 // stop or sorts before it.
 std::string ExceptionDisplayText(const std::string& message);
 
-} // namespace win
+} // namespace texts

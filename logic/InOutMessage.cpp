@@ -1,5 +1,7 @@
 #include "InOutMessage.h"
 
+namespace texts {
+
 std::string InOutErrorMessage(unsigned long code) {
     switch (code) {
     case 2: return "File not found";
@@ -12,3 +14,5 @@ std::string InOutErrorMessage(unsigned long code) {
     default: return "I/O error " + std::to_string(code);
     }
 }
+
+} // namespace texts

@@ -2,4 +2,8 @@
 #pragma once
 #include <string>
 
+namespace texts {
+
 std::string InOutErrorMessage(unsigned long code);
+
+} // namespace texts

@@ -1,5 +1,6 @@
 #include "LauncherRun.h"
 
+#include "HexText.h"
 #include "LaunchTexts.h"
 
 namespace run {
@@ -7,7 +8,7 @@ namespace run {
 std::string ExitCodeText(std::uint32_t code) {
     if (code < 0x80000000u) return std::to_string(code);
     std::string text = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[(code >> shift) & 0xF];
+    texts::AppendEightHexDigits(text, code, true);
     return text;
 }
 
@@ -34,9 +35,9 @@ void LauncherRun::Shown() {
     }
     if (phase_ != Phase::Starting) return; // a close request arrived during a box or a search
     ticks_ = 0;
-    if (!system_.MarkerFileExists()) system_.MinimiseWindow();
+    if (!system_.MarkerFileExists()) display_.MinimiseWindow();
     Become(Phase::Waiting, awaiting_);
-    system_.StartTimer();
+    display_.StartTimer();
 }
 
 void LauncherRun::StartClicked() {
@@ -60,20 +61,20 @@ void LauncherRun::Start() {
 }
 
 void LauncherRun::StartSteps() {
-    system_.ClearLog();
+    display_.ClearLog();
     bool runtimeMissingShown = false;
     if (std::unique_ptr<RuntimeKey> key = system_.OpenRuntimeKey()) {
         for (const std::string& name : key->ValueNames())
-            system_.Log("Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" +
+            display_.Log("Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" +
                         key->ReadString(name) + "\"");
         javaHome_ = key->ReadString("JavaHome");
-        system_.Log("JavaHome = \"" + javaHome_ + "\"");
+        display_.Log("JavaHome = \"" + javaHome_ + "\"");
     } else {
-        system_.RestoreWindow();
-        system_.ShowMessage(texts::kNoRuntimeMessage);
+        display_.RestoreWindow();
+        display_.ShowMessage(texts::kNoRuntimeMessage);
         // The box's loop ran the closing tick or a close request: nothing more starts.
         if (Over()) return;
-        system_.Log(texts::kNoRuntimeLine);
+        display_.Log(texts::kNoRuntimeLine);
         runtimeMissingShown = true;
     }
 
@@ -81,17 +82,17 @@ void LauncherRun::StartSteps() {
     // The session's end is delivered inside the search's pauses.
     if (Over()) return;
     if (found) {
-        system_.Log("Application Found");
+        display_.Log("Application Found");
         return;
     }
 
     const std::string folder = system_.LauncherDirectory();
-    system_.Log("Application Path =" + folder);
+    display_.Log("Application Path =" + folder);
     const bool earlierLaunchAwaited = awaiting_ == Awaiting::OwnLaunch;
     if (javaHome_.empty()) {
         // "\bin\javaw.exe" would start whatever sits at that path on the current drive.
         // The user has been told already when the runtime key itself is missing.
-        if (runtimeMissingShown) system_.Log(texts::kEmptyJavaHome);
+        if (runtimeMissingShown) display_.Log(texts::kEmptyJavaHome);
         else NotStarted(texts::kEmptyJavaHome);
         if (!earlierLaunchAwaited && (phase_ == Phase::Starting || phase_ == Phase::Waiting))
             Await(Awaiting::NothingLaunched);
@@ -102,7 +103,7 @@ void LauncherRun::StartSteps() {
     // launches itself if that one lets go without it.
     if (!earlierLaunchAwaited) {
         if (!system_.TakeClaim()) {
-            system_.Log("Application Starting: another launcher has started it");
+            display_.Log("Application Starting: another launcher has started it");
             Await(Awaiting::OtherLaunch);
             return;
         }
@@ -116,7 +117,7 @@ void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited) {
     // Made under the claim (OwnLaunch); an application launched earlier keeps it.
     const Awaiting unlaunched = earlierLaunchAwaited ? Awaiting::OwnLaunch : Awaiting::AnyWindow;
     const std::string javaw = javaHome_ + texts::kJavaw;
-    system_.Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
+    display_.Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
     LaunchOutcome outcome;
     try {
         outcome = system_.Launch(javaw, texts::LaunchParams(), folder);
@@ -142,7 +143,7 @@ void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited) {
 void LauncherRun::ShowSplashAtOnce() {
     if (splashShown_) return;
     try {
-        system_.ShowSplash();
+        display_.ShowSplash();
         splashShown_ = true;
     } catch (...) {
         // The first tick tries again, and shows what that raises.
@@ -154,7 +155,8 @@ bool LauncherRun::Search(bool verbose) {
     // While a launched application comes up, its runtime is the one looked for,
     // whatever a later start read.
     const std::string& home = awaiting_ == Awaiting::OwnLaunch ? launchedHome_ : javaHome_;
-    const search::Outcome outcome = system_.Search(home, verbose, splashDue, searchMemory_);
+    search::Outcome outcome = system_.Search(home, verbose, splashDue, searchMemory_);
+    searchMemory_ = std::move(outcome.memory);
     if (outcome.splashShown) splashShown_ = true;
     if (!outcome.found || Over()) return outcome.found;
     // Whichever window answered, the application is up: nothing is launched again.
@@ -165,10 +167,10 @@ bool LauncherRun::Search(bool verbose) {
 
 void LauncherRun::NotStarted(const std::string& text) {
     // A minimised launcher comes back first, as for the missing runtime.
-    system_.RestoreWindow();
-    system_.ShowMessage(text);
+    display_.RestoreWindow();
+    display_.ShowMessage(text);
     if (Over()) return;
-    system_.Log(text);
+    display_.Log(text);
 }
 
 void LauncherRun::Tick() {
@@ -187,13 +189,13 @@ void LauncherRun::Tick() {
         EndWait("handed over at tick " + std::to_string(handOverTick_));
     } else if (awaiting_ == Awaiting::NothingLaunched) {
         EndWait("nothing launched");
-    } else if (ticks_ > kLastSearchingTick) {
+    } else if (ticks_ >= kEndingTick) {
         EndWait("tick " + std::to_string(ticks_));
     } else {
         // Set only once shown: a splash that could not be made is tried again next tick.
         // Waiting for another launcher's application, that launcher's splash is the one.
         if (!splashShown_ && awaiting_ != Awaiting::OtherLaunch) {
-            system_.ShowSplash();
+            display_.ShowSplash();
             splashShown_ = true;
         }
         const bool found = Search(false);
@@ -203,15 +205,15 @@ void LauncherRun::Tick() {
         if (system_.RuntimeRunning(javaHome_) || !system_.TakeClaim()) return;
         claimHeld_ = true;
         Await(Awaiting::OwnLaunch);
-        system_.Log("Application Starting: the other launcher has let go");
+        display_.Log("Application Starting: the other launcher has let go");
         Launch(system_.LauncherDirectory(), false);
     }
 }
 
 void LauncherRun::ApplicationEnded(std::uint32_t exitCode) {
     // Its box must not lie under the splash, and nothing ticks behind it.
-    system_.StopTimer();
-    system_.HideSplash();
+    display_.StopTimer();
+    display_.HideSplash();
     const std::string how = "application ended with exit code " + ExitCodeText(exitCode);
     NotStarted("Application Not Started: the " + how);
     if (phase_ != Phase::Waiting) return; // closed while the box was open
@@ -224,10 +226,10 @@ void LauncherRun::EndWait(const std::string& how) {
     Become(keepOpen ? Phase::KeptOpen : Phase::Ended, Awaiting::Nothing);
     system_.EndLine("End: " + how + (keepOpen ? std::string(", kept open with ") + texts::kMarkerFile : ", closed"));
     if (keepOpen) {
-        system_.StopTimer();
-        system_.ShowKeepOpenWarning();
+        display_.StopTimer();
+        display_.ShowKeepOpenWarning();
     } else {
-        system_.CloseWindow();
+        display_.CloseWindow();
     }
 }
 
@@ -240,7 +242,7 @@ void LauncherRun::End(const char* line) {
     if (Over()) return;
     Become(Phase::Ended, Awaiting::Nothing);
     system_.EndLine(line);
-    system_.CloseWindow();
+    display_.CloseWindow();
 }
 
 void LauncherRun::CloseClicked() { End("End: closed with \"close\""); }

@@ -1,7 +1,7 @@
 // One run of the launcher, apart from the window: its phases, what it waits for,
 // the start sequence, the tick rule, how the wait ends and how long the launch
-// claim is held. Everything it does to the system goes through LauncherSystem,
-// so that every road runs against a fake.
+// claim is held. What it shows goes through Display, what it does to the system
+// through System, so that every road runs against fakes.
 //
 // Phase (where the run is) and Awaiting (what its wait is for):
 //
@@ -28,7 +28,7 @@
 //
 // Awaiting is Nothing in Created, KeptOpen and Ended: every end of a wait ends
 // what it waited for. The claim is held exactly while the run awaits OwnLaunch,
-// and let go only in Settle(), after each change. Nothing is launched, written,
+// and released only in Settle(), after each change. Nothing is launched, written,
 // logged or shown once the run has ended.
 #pragma once
 #include <cstdint>
@@ -40,9 +40,9 @@
 
 namespace run {
 
-// The tick that brings the count above this, the 101st, ends the wait.
-constexpr int kLastSearchingTick = 100;
-// The wait's timer: 101 ticks of it make the launcher's 50-second wait.
+// The tick that ends the wait: the 101st, after 100 that searched.
+constexpr int kEndingTick = 101;
+// The wait's timer: kEndingTick ticks of it make the launcher's 50-second wait.
 constexpr unsigned kTickIntervalMs = 500;
 
 enum class Phase { Created, Starting, Waiting, KeptOpen, Ended };
@@ -77,22 +77,14 @@ struct LaunchOutcome {
     std::string failureText;
 };
 
-// The system as a run sees it: the registry, the window and its boxes, the
-// desktop's windows, the claim, the artefacts and the launch.
-class LauncherSystem {
+// What the run shows: the launcher window, its log box and boxes, its timer and
+// the splash.
+class Display {
 public:
-    virtual ~LauncherSystem() = default;
-
-    // Null when neither runtime key opens.
-    virtual std::unique_ptr<RuntimeKey> OpenRuntimeKey() = 0;
-    virtual std::string LauncherDirectory() = 0;
-    virtual bool MarkerFileExists() = 0;
+    virtual ~Display() = default;
 
     virtual void ClearLog() = 0;
     virtual void Log(const std::string& line) = 0;
-    // The diagnosis file's "End:" line.
-    virtual void EndLine(const std::string& line) = 0;
-
     virtual void RestoreWindow() = 0;
     virtual void MinimiseWindow() = 0;
     // The plain box (application's title, one OK button); returns once dismissed.
@@ -104,11 +96,26 @@ public:
     virtual void ShowSplash() = 0;
     virtual void HideSplash() = 0;
     virtual void CloseWindow() = 0;
+};
 
-    // One search for the application of javaHome.
+// What the run does to the system: the registry, the marker file, the diagnosis
+// file, the desktop's windows, the claim, the artefacts and the launch.
+class System {
+public:
+    virtual ~System() = default;
+
+    // Null when neither runtime key opens.
+    virtual std::unique_ptr<RuntimeKey> OpenRuntimeKey() = 0;
+    virtual std::string LauncherDirectory() = 0;
+    virtual bool MarkerFileExists() = 0;
+    // The diagnosis file's "End:" line.
+    virtual void EndLine(const std::string& line) = 0;
+
+    // One search for the application of javaHome, with what the run's earlier
+    // searches learned; its lines and the splash go to the run's display.
     // splashAfterASecond: a hand-over that has waited a second shows the splash.
     virtual search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                                   search::Memory& memory) = 0;
+                                   const search::Memory& memory) = 0;
 
     // Whether a process runs the runtime of javaHome (its javaw.exe or java.exe).
     virtual bool RuntimeRunning(const std::string& javaHome) = 0;
@@ -123,18 +130,18 @@ public:
 
 class LauncherRun {
 public:
-    explicit LauncherRun(LauncherSystem& system) : system_(system) {}
+    LauncherRun(System& system, Display& display) : system_(system), display_(display) {}
 
     // The window's first show: the start sequence, then the wait.
-    // Failures: what the start sequence raises passes on after the claim is let
-    // go; the launcher then stays open without its timer (kept open).
+    // Failures: what the start sequence raises passes on after the claim is
+    // released; the launcher then stays open without its timer (kept open).
     void Shown();
     // A tick of the timer.
     // Failures: what a search, the splash or a launch raises passes on; the next
     // tick follows the rule.
     void Tick();
     // "start from registy": the start sequence again; the tick count and the timer stay.
-    // Failures: what the start sequence raises passes on, after the claim is let go.
+    // Failures: what the start sequence raises passes on, after the claim is released.
     void StartClicked();
     // "Find windows": a verbose search.
     void ListWindowsClicked();
@@ -162,11 +169,12 @@ private:
     void End(const char* line);
     void Become(Phase phase, Awaiting awaiting);
     void Await(Awaiting awaiting) { Become(phase_, awaiting); }
-    // Lets the claim go unless the run waits for its own launch.
+    // Releases the claim unless the run waits for its own launch.
     void Settle();
     bool Over() const { return phase_ == Phase::Ended; }
 
-    LauncherSystem& system_;
+    System& system_;
+    Display& display_;
     Phase phase_ = Phase::Created;
     Awaiting awaiting_ = Awaiting::Nothing;
     std::string javaHome_;

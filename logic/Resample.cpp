@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace win {
+namespace picture {
 
 namespace {
 
@@ -79,4 +79,4 @@ void ResampleBgr(const BgrImage& src, std::uint8_t* dst, int width, int height, 
     }
 }
 
-} // namespace win
+} // namespace picture

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace win {
+namespace picture {
 
 struct BgrImage {
     const std::uint8_t* bits;
@@ -15,4 +15,4 @@ struct BgrImage {
 // filter that widens when shrinking, so both directions stay smooth.
 void ResampleBgr(const BgrImage& src, std::uint8_t* dst, int width, int height, std::size_t stride);
 
-} // namespace win
+} // namespace picture

@@ -25,8 +25,8 @@ std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verb
         }
     };
     pass(kSplashClass, nullptr, "Window : \"", Wait::Full);
-    pass(kAwtFrameClass, kSunFrameClass, "xxxx Window : \"", Wait::FullUntilTheRunGivesUp);
-    pass(kSunDialogClass, nullptr, "Window : \"", Wait::FullUntilTheRunGivesUp);
+    pass(kAwtFrameClass, kSunFrameClass, "xxxx Window : \"", Wait::FullUntilQuickGiveUp);
+    pass(kSunDialogClass, nullptr, "Window : \"", Wait::FullUntilQuickGiveUp);
     if (verbose) {
         for (size_t i = 0; i < windows.size(); ++i) {
             const ListedWindow& w = windows[i];
@@ -73,10 +73,12 @@ Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue) {
     }
 }
 
-Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop, Memory& memory,
-               bool splashAfterASecond) {
+Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop,
+               const Memory& earlier, bool splashAfterASecond) {
     bool splashDue = splashAfterASecond;
     Outcome outcome;
+    outcome.memory = earlier;
+    Memory& memory = outcome.memory;
     struct Silent {
         size_t window;
         const char* lineStart;
@@ -103,9 +105,9 @@ Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDes
             continue;
         }
         desktop.BeginHandOver(step.window);
-        const bool singlePoll =
-            step.wait == Wait::SinglePoll || (step.wait == Wait::FullUntilTheRunGivesUp && memory.quickGiveUp);
-        const Poll poll = !singlePoll ? Poll::Full : lastWaitSilent ? Poll::SingleAfterSilence : Poll::Single;
+        const bool fullWait =
+            step.wait == Wait::Full || (step.wait == Wait::FullUntilQuickGiveUp && !memory.quickGiveUp);
+        const Poll poll = fullWait ? Poll::Full : lastWaitSilent ? Poll::SingleAfterSilence : Poll::Single;
         const Answer answer = WaitForAnswer(desktop, poll, splashDue);
         if (answer == Answer::Abandoned) break;
         lastWaitSilent = answer == Answer::NoAnswer;
@@ -124,7 +126,7 @@ Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDes
             desktop.Log("No Answer : \"" + w.className + "\" \"" + title + "\"");
             silent.push_back({step.window, step.lineStart});
             // A single poll proves nothing: only a full wait counts.
-            if (!singlePoll) {
+            if (fullWait) {
                 if (!memory.WaitedInFull(w.id)) memory.waitedInFull.push_back(w.id);
                 memory.quickGiveUp = true;
             }

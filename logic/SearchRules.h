@@ -40,9 +40,9 @@ struct ListedWindow {
 
 // What the searches of one run remember from one another.
 struct Memory {
-    // Once a full wait has gone unanswered in this run, the toolkit's windows get
-    // a single poll in every later search: other programs of the runtime must not
-    // hold the application's hand-over once per window.
+    // The quick give-up: once a full wait has gone unanswered in this run, the
+    // toolkit's windows get a single poll in every later search, so that other
+    // programs of the runtime do not hold the application's hand-over once per window.
     bool quickGiveUp = false;
     // Windows that went unanswered through a full wait: a single poll from then on.
     std::vector<std::uintptr_t> waitedInFull;
@@ -52,8 +52,8 @@ struct Memory {
 enum class Wait {
     // The first poll and up to kMaxExtraPolls more.
     Full,
-    // Full until the run gives up quickly (Memory::quickGiveUp), then the first poll only.
-    FullUntilTheRunGivesUp,
+    // Full until the quick give-up (Memory::quickGiveUp), then the first poll only.
+    FullUntilQuickGiveUp,
     // The first poll only.
     SinglePoll,
 };
@@ -68,7 +68,7 @@ struct Step {
 
 // The passes in order: the splash windows, the frames, the dialogs, and, in a
 // verbose search, the other windows listed. A window that went unanswered through
-// a full wait, and a toolkit window once the run gives up quickly, get a single
+// a full wait, and a toolkit window after the quick give-up, get a single
 // poll. Untitled windows are left out when their turn comes (Search), since a
 // hand-over may close a window meanwhile.
 std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verbose, const Memory& memory);
@@ -112,20 +112,24 @@ enum class Poll {
 // (once; splashDue is then cleared). Abandoned once the launcher is ending.
 Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue);
 
+// What a search found and learned.
 struct Outcome {
     // A window answered.
     bool found = false;
     // The search showed the splash (splashAfterASecond).
     bool splashShown = false;
+    // What the run's later searches remember: the memory it was given, with the
+    // windows that went unanswered through a full wait added.
+    Memory memory;
 };
 
 // One search over the windows listed now. The answer is the application's, not a
 // window's: once it comes, the windows polled earlier in this search without it
 // are handed over too, and those of the launched process are raised last, so the
 // application's own window ends up in front whichever window the answer met.
-// Windows that go unanswered through a full wait are remembered in memory.
+// memory: what the run's earlier searches learned; the outcome carries it on.
 // splashAfterASecond: the first hand-over that waits a second shows the splash.
-Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop, Memory& memory,
+Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop, const Memory& memory,
                bool splashAfterASecond = false);
 
 } // namespace search

@@ -110,7 +110,7 @@ void ShowCurrentException() noexcept {
 void TApplication::Terminate(int exitCode) { PostQuitMessage(exitCode); }
 
 void TApplication::ShowException(const std::exception& e, const std::string& place) {
-    const std::string text = ExceptionDisplayText(e.what());
+    const std::string text = texts::ExceptionDisplayText(e.what());
     if (errorObserver_) errorObserver_->ErrorShown(text, place);
     ShowBox(text, Title(), MB_ICONERROR);
 }
@@ -197,7 +197,7 @@ const std::string& TApplication::Title() const {
 }
 
 std::string ApplicationTitleFromPath(const std::string& exePath) {
-    std::string name = ApplicationTitleStem(exePath);
+    std::string name = texts::ApplicationTitleStem(exePath);
     // The system's rules for the ANSI code page: accented capitals too, not only A to Z.
     if (name.size() > 1) CharLowerBuffA(&name[1], static_cast<DWORD>(name.size() - 1));
     return name;

@@ -1,6 +1,10 @@
 #include "Errors.h"
 
+#include "HexText.h"
+
 #include <windows.h>
+
+#include <cstdint>
 
 #include <string>
 
@@ -40,10 +44,8 @@ EWin32Error::EWin32Error(const char* api, unsigned long code)
 EOleSysError OleError(long status) {
     std::string text = SystemMessageText(static_cast<unsigned long>(status));
     if (text.empty()) {
-        static const char kDigits[] = "0123456789abcdef";
-        const auto bits = static_cast<unsigned long>(status);
         text = "OLE error ";
-        for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(bits >> shift) & 0xF];
+        texts::AppendEightHexDigits(text, static_cast<std::uint32_t>(status), false);
     }
     return EOleSysError(text);
 }

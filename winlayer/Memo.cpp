@@ -20,7 +20,6 @@ void TMemo::Add(const std::string& line) {
         text = "\r\n" + text;
     SendMessageA(edit_, EM_SETSEL, length, length);
     SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    if (observer_) observer_(observerContext_, line);
 }
 
 } // namespace win

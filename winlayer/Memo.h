@@ -14,21 +14,11 @@ public:
     void Clear();
     // Appends one whole line at the end, on a line of its own even after text
     // the user typed without a line end.
-    // Failures: none reported; a control that refuses text loses only the
-    // on-screen copy, the observer still gets the line.
+    // Failures: none reported; a control that refuses text loses the line.
     void Add(const std::string& line);
-
-    // Told of every line added, as it is added.
-    using AddObserver = void (*)(void* context, const std::string& line);
-    void SetObserver(AddObserver observer, void* context) {
-        observer_ = observer;
-        observerContext_ = context;
-    }
 
 private:
     HWND edit_;
-    AddObserver observer_ = nullptr;
-    void* observerContext_ = nullptr;
 };
 
 } // namespace win

@@ -1,5 +1,7 @@
 #include "ModuleFileName.h"
 
+#include "PathRoom.h"
+
 #include <windows.h>
 
 namespace win {
@@ -17,7 +19,7 @@ std::string ModuleFileName() {
 }
 
 std::string CurrentFolder() {
-    char folder[MAX_PATH * 4] = "";
+    char folder[kPathRoom] = "";
     const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
     std::string text = n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
     if (!text.empty() && text.back() != '\\') text += '\\';

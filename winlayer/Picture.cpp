@@ -93,7 +93,7 @@ TPicture Resized(const TPicture& picture, int width, int height) {
     void* bits = nullptr;
     resized.bitmap.reset(CreateBgrSection(width, height, &bits));
     if (!resized.bitmap) TESMIRO_RAISE(EWin32Error("CreateDIBSection", GetLastError()));
-    ResampleBgr({static_cast<const std::uint8_t*>(section.dsBm.bmBits), picture.width, picture.height,
+    picture::ResampleBgr({static_cast<const std::uint8_t*>(section.dsBm.bmBits), picture.width, picture.height,
                  Stride(picture.width)},
                 static_cast<std::uint8_t*>(bits), width, height, Stride(width));
     resized.width = width;

@@ -121,9 +121,9 @@ std::string AsRoadRow(const std::string& broken, const std::vector<std::string>&
 }
 
 // One launcher process: its run and the system side it sees.
-class Launcher final : public run::LauncherSystem {
+class Launcher final : public run::System, public run::Display {
 public:
-    Launcher(World& world, int index) : world_(world), index_(index), run_(*this) {}
+    Launcher(World& world, int index) : world_(world), index_(index), run_(*this, *this) {}
 
     World& world_;
     const int index_;
@@ -151,7 +151,7 @@ public:
         if (closingLine) Violation(std::string(what) + " after the end line");
     }
 
-    // LauncherSystem
+    // What the run shows and does
     class Key final : public run::RuntimeKey {
     public:
         Key(KeyMode mode) : mode_(mode) {}
@@ -234,7 +234,7 @@ public:
     }
 
     search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                           search::Memory& memory) override;
+                           const search::Memory& memory) override;
 
     bool RuntimeRunning(const std::string& javaHome) override {
         if (javaHome.empty()) return false;
@@ -342,7 +342,7 @@ public:
         if (keptOpenLines > 1) Violation("two kept-open end lines");
         if ((phase == run::Phase::Ended) != (closingLines == 1)) Violation("an end without its one end line");
         if (timerOn && phase != run::Phase::Waiting) Violation("the timer runs while the run does not wait");
-        if (phase == run::Phase::Waiting && run_.ticks() > run::kLastSearchingTick + 1)
+        if (phase == run::Phase::Waiting && run_.ticks() > run::kEndingTick)
             Violation("tick 102 while waiting");
     }
 
@@ -383,7 +383,7 @@ private:
 };
 
 search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                                 search::Memory& memory) {
+                                 const search::Memory& memory) {
     NotAfterTheEnd("search");
     if (context == "tick") searchedThisTick = true;
     std::vector<size_t> indices;

@@ -4,8 +4,8 @@
 
 namespace {
 
-LocaleFormat German() {
-    LocaleFormat f;
+texts::LocaleFormat German() {
+    texts::LocaleFormat f;
     f.shortDate = "dd.MM.yyyy";
     f.dateSeparator = ".";
     f.timeSeparator = ":";
@@ -14,8 +14,8 @@ LocaleFormat German() {
     return f;
 }
 
-LocaleFormat UnitedStates(bool designatorFirst = false, bool leadingZero = false) {
-    LocaleFormat f;
+texts::LocaleFormat UnitedStates(bool designatorFirst = false, bool leadingZero = false) {
+    texts::LocaleFormat f;
     f.shortDate = "M/d/yy";
     f.dateSeparator = "/";
     f.timeSeparator = ":";
@@ -32,8 +32,8 @@ LocaleFormat UnitedStates(bool designatorFirst = false, bool leadingZero = false
     return f;
 }
 
-DateTime At(int y, int mo, int d, int dow, int h, int mi, int s) {
-    DateTime t;
+texts::DateTime At(int y, int mo, int d, int dow, int h, int mi, int s) {
+    texts::DateTime t;
     t.year = y;
     t.month = mo;
     t.day = d;
@@ -46,20 +46,20 @@ DateTime At(int y, int mo, int d, int dow, int h, int mi, int s) {
 
 struct Case {
     const char* name;
-    LocaleFormat format;
-    DateTime time;
+    texts::LocaleFormat format;
+    texts::DateTime time;
     const char* text;
 };
 
 TEST(DateTimeText, LocaleTable) {
-    LocaleFormat dashes = UnitedStates();
+    texts::LocaleFormat dashes = UnitedStates();
     dashes.shortDate = "yyyy/MM/dd";
     dashes.dateSeparator = "-";
-    LocaleFormat names = UnitedStates();
+    texts::LocaleFormat names = UnitedStates();
     names.shortDate = "dddd, MMMM d, yyyy ('ddd' MMM)";
-    LocaleFormat none = UnitedStates();
+    texts::LocaleFormat none = UnitedStates();
     none.shortDate = "";
-    LocaleFormat dotTime = German();
+    texts::LocaleFormat dotTime = German();
     dotTime.timeSeparator = ".";
     dotTime.hourLeadingZero = false;
 
@@ -79,7 +79,7 @@ TEST(DateTimeText, LocaleTable) {
         {"no pattern falls back to m/d/yy", none, At(2009, 7, 4, 6, 0, 0, 0), "7/4/09"},
         {"24h without leading zero, own separator", dotTime, At(2004, 12, 14, 2, 9, 5, 7), "14.12.2004 9.05.07"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.text, DateTimeText(c.time, c.format)) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.text, texts::DateTimeText(c.time, c.format)) << c.name;
 }
 
 // Users may type any short date pattern into their regional settings.
@@ -106,16 +106,16 @@ TEST(DateTimeText, OddPatterns) {
         {"only slashes", "///", "---"},
         {"characters above 127", "d\xE4" "M\xFF", "15\xE4" "12\xFF"},
     };
-    LocaleFormat f = UnitedStates();
+    texts::LocaleFormat f = UnitedStates();
     f.dateSeparator = "-";
     for (const Odd& c : cases) {
         f.shortDate = c.pattern;
         const std::string expected = c.text ? c.text : c.pattern;
-        EXPECT_EQ(expected, DateTimeText(At(2026, 12, 15, 2, 0, 0, 0), f)) << c.name;
+        EXPECT_EQ(expected, texts::DateTimeText(At(2026, 12, 15, 2, 0, 0, 0), f)) << c.name;
     }
     // Any field out of the range a clock gives still yields text, never a fault.
     f.shortDate = "dddd MMMM";
-    EXPECT_EQ("Saturday December", DateTimeText(At(2026, 12, 15, 13, 0, 0, 0), f));
+    EXPECT_EQ("Saturday December", texts::DateTimeText(At(2026, 12, 15, 13, 0, 0, 0), f));
 }
 
 } // namespace

@@ -39,15 +39,22 @@ private:
     Set set_;
 };
 
-class RecordedHooks final : public SearchHooks {
+// This desktop, with the launcher's side recorded: its wake-ups and lines.
+class RecordedDesktop final : public WindowsDesktop {
 public:
+    explicit RecordedDesktop(const std::string& javaHome) : WindowsDesktop(javaHome, 0) {}
     void SendWakeUp() override { ++wakeUps; }
     void Log(const std::string& line) override {
         lines.push_back(line);
         if (onLine) onLine(line);
     }
     void ShowSplash() override {}
-    bool Ending() const override { return false; }
+    bool Ending() override { return false; }
+
+    // One search over the windows listed at construction.
+    search::Outcome Search(bool verbose, const search::Memory& memory) {
+        return search::Search(Windows(), verbose, *this, memory);
+    }
 
     // The lines that name a window of this test.
     std::vector<std::string> About(const std::string& title) const {
@@ -126,12 +133,12 @@ TEST(DesktopSearch, HandsOverOnlyTheRuntimesWindowsAndReadsTheAnswer) {
         ASSERT_TRUE(runtime.Made()) << runtime.Error();
         Answer answer(c.answer);
         ASSERT_TRUE(answer.ok());
-        RecordedHooks hooks;
+        RecordedDesktop desktop(runtime.JavaHome());
         search::Memory memory;
         // A single poll for toolkit windows: a silent one costs 300 ms, not 10 s.
         memory.quickGiveUp = true;
-        const search::Outcome outcome = SearchTheDesktop(runtime.JavaHome(), 0, true, false, memory, hooks);
-        EXPECT_EQ(c.lines, hooks.About(title));
+        const search::Outcome outcome = desktop.Search(true, memory);
+        EXPECT_EQ(c.lines, desktop.About(title));
         EXPECT_EQ(c.found, outcome.found);
     }
 }
@@ -147,10 +154,9 @@ TEST(DesktopSearch, AnAnsweringWindowIsRestoredAndRaisedAndAHiddenOneStaysHidden
     ASSERT_TRUE(IsIconic(minimised.get()) && IsIconic(hidden.get()) && !IsWindowVisible(hidden.get()));
     Answer answer(1);
     ASSERT_TRUE(answer.ok());
-    RecordedHooks hooks;
-    search::Memory memory;
-    EXPECT_TRUE(SearchTheDesktop(runtime.JavaHome(), 0, false, false, memory, hooks).found);
-    EXPECT_EQ(1u, hooks.About("Tesmiro unit hidden").size()) << "handed over";
+    RecordedDesktop desktop(runtime.JavaHome());
+    EXPECT_TRUE(desktop.Search(false, search::Memory()).found);
+    EXPECT_EQ(1u, desktop.About("Tesmiro unit hidden").size()) << "handed over";
     HandleWaitingMessages();
     EXPECT_FALSE(IsIconic(minimised.get())) << "restored";
     EXPECT_TRUE(IsWindowVisible(minimised.get()));
@@ -166,14 +172,14 @@ TEST(DesktopSearch, WaitsWithThisThreadsMessagesRetrieved) {
     ASSERT_TRUE(silent.ok());
     TestWindow::pings = 0;
     ASSERT_TRUE(PostMessageA(frame.get(), TestWindow::kPing, 0, 0));
-    RecordedHooks hooks;
+    RecordedDesktop desktop(runtime.JavaHome());
     int pingsWhenItGaveUp = -1;
-    hooks.onLine = [&](const std::string& line) {
+    desktop.onLine = [&](const std::string& line) {
         if (line.rfind("No Answer", 0) == 0) pingsWhenItGaveUp = TestWindow::pings;
     };
     search::Memory memory;
     memory.quickGiveUp = true;
-    SearchTheDesktop(runtime.JavaHome(), 0, false, false, memory, hooks);
+    desktop.Search(false, memory);
     EXPECT_EQ(1, pingsWhenItGaveUp) << "the message posted before the search was handled inside its wait";
 }
 

@@ -5,11 +5,11 @@
 namespace {
 
 TEST(ApplicationTitle, FileNameWithoutFolderCutAtFirstFullStop) {
-    EXPECT_EQ("tesmiro-setup", win::ApplicationTitleStem("C:\\Program Files\\Tesmiro\\tesmiro-setup.exe"));
-    EXPECT_EQ("TESMIRO-SYSTEM", win::ApplicationTitleStem("C:\\x\\TESMIRO-SYSTEM.EXE"));
-    EXPECT_EQ("my", win::ApplicationTitleStem("D:my.launcher.exe"));
-    EXPECT_EQ("NoExt", win::ApplicationTitleStem("C:\\dir.d\\NoExt"));
-    EXPECT_EQ("a", win::ApplicationTitleStem("C:/x/a.b"));
+    EXPECT_EQ("tesmiro-setup", texts::ApplicationTitleStem("C:\\Program Files\\Tesmiro\\tesmiro-setup.exe"));
+    EXPECT_EQ("TESMIRO-SYSTEM", texts::ApplicationTitleStem("C:\\x\\TESMIRO-SYSTEM.EXE"));
+    EXPECT_EQ("my", texts::ApplicationTitleStem("D:my.launcher.exe"));
+    EXPECT_EQ("NoExt", texts::ApplicationTitleStem("C:\\dir.d\\NoExt"));
+    EXPECT_EQ("a", texts::ApplicationTitleStem("C:/x/a.b"));
 }
 
 TEST(ExceptionDisplayText, FullStopUnlessLastCharacterSortsAtOrBeforeIt) {
@@ -26,7 +26,7 @@ TEST(ExceptionDisplayText, FullStopUnlessLastCharacterSortsAtOrBeforeIt) {
         {"", ""},
         {"Caf\xe9", "Caf\xe9."},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.shown, win::ExceptionDisplayText(c.message)) << c.message;
+    for (const auto& c : cases) EXPECT_EQ(c.shown, texts::ExceptionDisplayText(c.message)) << c.message;
 }
 
 } // namespace

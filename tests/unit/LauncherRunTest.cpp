@@ -20,7 +20,7 @@ const std::string kLaunch = "Launch C:\\jre\\bin\\javaw.exe -classpath LIB\\Zent
                             "kardven.r3n.zentrova.application.Application " +
                             std::string(texts::kLaunchMode);
 
-class FakeSystem final : public run::LauncherSystem {
+class FakeSystem final : public run::System, public run::Display {
 public:
     // The runtime key: absent, or these values in enumeration order (type "dword": raises).
     bool keyExists = true;
@@ -87,12 +87,23 @@ public:
     }
     void HideSplash() override { calls.push_back("HideSplash"); }
     void CloseWindow() override { calls.push_back("Close"); }
+    // Searches that end in the quick give-up, in order; each search is told what it was given.
+    std::deque<bool> givingUp;
+    std::vector<search::Memory> given;
     search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
-                           search::Memory&) override {
+                           const search::Memory& memory) override {
         calls.push_back(std::string(verbose ? "ListWindows" : "Search") + (splashAfterASecond ? " splash" : "") +
                         (javaHome.empty() ? " no-home" : javaHome != kJre ? " for " + javaHome : ""));
+        given.push_back(memory);
         if (auto nested = std::move(duringSearch)) nested();
-        return {Next(searches, false), false};
+        search::Outcome outcome;
+        outcome.found = Next(searches, false);
+        outcome.memory = memory;
+        if (Next(givingUp, false)) {
+            outcome.memory.quickGiveUp = true;
+            outcome.memory.waitedInFull.push_back(given.size());
+        }
+        return outcome;
     }
     // Whether the runtime runs, asked before a waiting launcher takes the claim.
     std::deque<bool> runtimeRunning;
@@ -229,7 +240,7 @@ TEST_P(Roads, DoWhatTheRunDecides) {
     const Road& road = GetParam();
     FakeSystem system;
     if (road.script) road.script(system);
-    run::LauncherRun run(system);
+    run::LauncherRun run(system, system);
     system.run = &run;
     for (const std::string& event : road.events) Play(run, system, event);
     EXPECT_EQ(road.calls, Folded(system.calls));
@@ -432,7 +443,7 @@ TEST(RunStarts, ANothingLaunchedStartDoesNotEndALaterStartsWait) {
     for (const auto& c : cases) {
         FakeSystem system;
         system.values = {{"JavaHome", ""}};
-        run::LauncherRun run(system);
+        run::LauncherRun run(system, system);
         run.Shown();
         system.values = {{"JavaHome", kJre}};
         system.claims = c.claims;
@@ -448,9 +459,9 @@ TEST(RunStarts, ANothingLaunchedStartDoesNotEndALaterStartsWait) {
 // ends the run; the start goes no further after the box.
 TEST(RunStarts, TheClosingTickInsideABoxStopsTheStartAfterIt) {
     FakeSystem system;
-    run::LauncherRun run(system);
+    run::LauncherRun run(system, system);
     run.Shown();
-    for (int i = 0; i < run::kLastSearchingTick; ++i) run.Tick();
+    for (int i = 1; i < run::kEndingTick; ++i) run.Tick();
     system.keyExists = false;
     system.duringBox = [&] { run.Tick(); };
     system.calls.clear();
@@ -459,6 +470,23 @@ TEST(RunStarts, TheClosingTickInsideABoxStopsTheStartAfterIt) {
                                         "End: tick 101, closed", "Close"}),
               system.calls);
     EXPECT_EQ(run::Phase::Ended, run.phase());
+}
+
+// What one search learned (the quick give-up, the windows silent through a full
+// wait) reaches every later search of the run, across starts.
+TEST(RunSearches, WhatASearchLearnedIsGivenToEveryLaterSearch) {
+    FakeSystem system;
+    system.givingUp = {false, true, false, true};
+    run::LauncherRun run(system, system);
+    system.run = &run;
+    for (const char* event : {"show", "tick", "tick", "start", "tick"}) Play(run, system, event);
+    std::vector<std::string> given;
+    for (const search::Memory& m : system.given) {
+        std::string text = m.quickGiveUp ? "quick" : "full";
+        for (std::uintptr_t id : m.waitedInFull) text += " " + std::to_string(id);
+        given.push_back(text);
+    }
+    EXPECT_EQ((std::vector<std::string>{"full", "full", "quick 2", "quick 2", "quick 2 4"}), given);
 }
 
 TEST(RunTexts, ExitCodesReadDecimalThenHexadecimalFrom0x80000000) {

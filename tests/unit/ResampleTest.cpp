@@ -17,7 +17,7 @@ struct Picture {
         : width(w), height(h), stride(static_cast<std::size_t>(w) * 3 + padding),
           bytes(stride * static_cast<std::size_t>(h), 0xAB) {}
     std::uint8_t* At(int x, int y) { return &bytes[static_cast<std::size_t>(y) * stride + 3 * static_cast<std::size_t>(x)]; }
-    win::BgrImage View() const { return {bytes.data(), width, height, stride}; }
+    picture::BgrImage View() const { return {bytes.data(), width, height, stride}; }
 };
 
 struct SizeCase {
@@ -34,7 +34,7 @@ TEST(ResampleBgr, PlainColourStaysPlainAndPaddingIsUntouched) {
                 p[0] = 10, p[1] = 128, p[2] = 250;
             }
         Picture dst(c.toW, c.toH, 2); // padding stays 0xAB
-        win::ResampleBgr(src.View(), dst.bytes.data(), c.toW, c.toH, dst.stride);
+        picture::ResampleBgr(src.View(), dst.bytes.data(), c.toW, c.toH, dst.stride);
         for (int y = 0; y < c.toH; ++y) {
             for (int x = 0; x < c.toW; ++x) {
                 const std::uint8_t* p = dst.At(x, y);
@@ -52,7 +52,7 @@ TEST(ResampleBgr, AGradientStaysInOrderEitherWay) {
         Picture src(16, 1);
         for (int x = 0; x < 16; ++x) src.At(x, 0)[0] = src.At(x, 0)[1] = src.At(x, 0)[2] = static_cast<std::uint8_t>(x * 16);
         Picture dst(to, 1);
-        win::ResampleBgr(src.View(), dst.bytes.data(), to, 1, dst.stride);
+        picture::ResampleBgr(src.View(), dst.bytes.data(), to, 1, dst.stride);
         for (int x = 1; x < to; ++x) EXPECT_LE(dst.At(x - 1, 0)[1], dst.At(x, 0)[1]) << "to " << to << " at " << x;
         EXPECT_LT(dst.At(0, 0)[1], dst.At(to - 1, 0)[1]);
     }
@@ -70,7 +70,7 @@ TEST(ResampleBgr, AOnePixelCheckerboardShrunkByHalfIsMidGrey) {
                 p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
             }
         Picture dst(c.toW, c.toH);
-        win::ResampleBgr(src.View(), dst.bytes.data(), c.toW, c.toH, dst.stride);
+        picture::ResampleBgr(src.View(), dst.bytes.data(), c.toW, c.toH, dst.stride);
         for (int y = 0; y < c.toH; ++y)
             for (int x = 0; x < c.toW; ++x)
                 for (int channel = 0; channel < 3; ++channel) {
@@ -84,8 +84,8 @@ TEST(ResampleBgr, AOnePixelCheckerboardShrunkByHalfIsMidGrey) {
 TEST(ResampleBgr, NothingIsWrittenForAnEmptySize) {
     Picture src(4, 4);
     std::uint8_t guard = 0xAB;
-    win::ResampleBgr(src.View(), &guard, 0, 3, 0);
-    win::ResampleBgr({src.bytes.data(), 0, 4, src.stride}, &guard, 3, 3, 9);
+    picture::ResampleBgr(src.View(), &guard, 0, 3, 0);
+    picture::ResampleBgr({src.bytes.data(), 0, 4, src.stride}, &guard, 3, 3, 9);
     EXPECT_EQ(0xAB, guard);
 }
 

@@ -45,7 +45,7 @@ std::vector<std::string> Render(const std::vector<search::Step>& steps) {
         if (!s.lineStart) text += "list";
         else
             text += std::string(s.lineStart) + (s.wait == search::Wait::Full                     ? " full"
-                                                : s.wait == search::Wait::FullUntilTheRunGivesUp ? " quick"
+                                                : s.wait == search::Wait::FullUntilQuickGiveUp ? " quick"
                                                                                                   : " single");
         out.push_back(text);
     }
@@ -147,7 +147,9 @@ private:
 // through a full wait are 100 + their place.
 search::Outcome SearchOnce(const std::vector<ListedWindow>& windows, bool verbose, search::SearchDesktop& desktop,
                     search::Memory& memory, bool splashAfterASecond = false) {
-    return search::Search(Numbered(windows), verbose, desktop, memory, splashAfterASecond);
+    search::Outcome outcome = search::Search(Numbered(windows), verbose, desktop, memory, splashAfterASecond);
+    memory = outcome.memory;
+    return outcome;
 }
 search::Outcome SearchOnce(const std::vector<ListedWindow>& windows, bool verbose, search::SearchDesktop& desktop) {
     search::Memory memory = MemoryOf(windows);

@@ -28,14 +28,14 @@ TEST(ApplicationTitle, LettersAfterTheFirstAreLoweredByTheCodePagesRules) {
 // The locale numbers its days from Monday, the date text from Sunday: each day of
 // one week gives the names the system itself gives.
 TEST(DateTimeText, DayNamesAreTheLocalesOwnForEveryDayOfTheWeek) {
-    LocaleFormat f = ThreadLocaleFormat();
+    texts::LocaleFormat f = ThreadLocaleFormat();
     f.shortDate = "ddd dddd";
     for (WORD day = 13; day <= 19; ++day) { // 13 to 19 December 2026: Sunday to Saturday
         SYSTEMTIME t{};
         t.wYear = 2026, t.wMonth = 12, t.wDay = day, t.wDayOfWeek = static_cast<WORD>(day - 13);
         char expected[128] = "";
         ASSERT_GT(GetDateFormatA(GetThreadLocale(), 0, &t, "ddd dddd", expected, sizeof expected), 0);
-        EXPECT_EQ(expected, DateTimeText(FromSystemTime(t), f)) << "day " << day;
+        EXPECT_EQ(expected, texts::DateTimeText(FromSystemTime(t), f)) << "day " << day;
     }
 }
 
