@@ -6,7 +6,7 @@
 
 namespace {
 
-win::EInOutError InOutError(DWORD code) { return win::EInOutError(InOutErrorMessage(code), code); }
+win::EInOutError InOutError(DWORD code) { return win::EInOutError(texts::InOutErrorMessage(code), code); }
 
 } // namespace
 
