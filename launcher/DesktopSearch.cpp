@@ -70,3 +70,10 @@ void WindowsDesktop::Raise(size_t window) {
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     SetForegroundWindow(hwnd);
 }
+
+void WindowsDesktop::PlaceBehind(size_t window, size_t front) {
+    // Asynchronous as the raise: queued behind that window's own raise, it takes
+    // effect after it. A hidden window stays hidden: no show flag.
+    SetWindowPos(windows_[window], windows_[front], 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}

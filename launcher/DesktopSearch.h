@@ -24,6 +24,7 @@ public:
     void Pause(unsigned ms) final;
     bool Answered() final;
     void Raise(size_t window) final;
+    void PlaceBehind(size_t window, size_t front) final;
 
 private:
     std::vector<HWND> windows_;

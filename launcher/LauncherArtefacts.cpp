@@ -10,8 +10,9 @@
 void LauncherSystem::NotSaved(const char* link, const win::Exception& e) {
     // The application has been launched already: a shortcut the shell cannot make
     // is told like one it cannot save, and the rest goes on.
-    window_.Log(std::string(link) + " not saved: " + e.what());
-    ErrorShown(e.what(), std::string("saving ") + link + ", " + e.Place());
+    std::string text = link;
+    window_.Log(text.append(" not saved: ").append(e.what()));
+    ErrorShown(e.what(), std::string("saving ").append(link).append(", ").append(e.Place()));
 }
 
 void LauncherSystem::WriteArtefacts(const std::string& javaHome, const std::string& folder) {

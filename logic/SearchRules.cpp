@@ -132,10 +132,22 @@ Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDes
             }
         }
     }
-    // The launched process's windows end up in front of any other program's.
-    const bool launchedFirst = !handedOver.empty() && !windows[handedOver.back()].launched && !desktop.Ending();
-    for (size_t window : handedOver)
-        if (launchedFirst && windows[window].launched) desktop.Raise(window);
+    // The launched process's windows end up in front of any other program's. Each
+    // program carries out its raise in its own time: the others are also put
+    // behind the launched window raised last, which holds whichever comes first.
+    if (!handedOver.empty() && !desktop.Ending()) {
+        const size_t kNone = windows.size();
+        size_t front = windows[handedOver.back()].launched ? handedOver.back() : kNone;
+        if (front == kNone) {
+            for (size_t window : handedOver) {
+                if (!windows[window].launched) continue;
+                desktop.Raise(window);
+                front = window;
+            }
+        }
+        for (size_t window : handedOver)
+            if (front != kNone && !windows[window].launched) desktop.PlaceBehind(window, front);
+    }
     outcome.splashShown = splashAfterASecond && !splashDue;
     return outcome;
 }

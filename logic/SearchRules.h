@@ -87,6 +87,8 @@ public:
     virtual bool Answered() = 0;
     // Brings a window that answered forward.
     virtual void Raise(size_t window) = 0;
+    // Puts a window that answered right behind another one (front).
+    virtual void PlaceBehind(size_t window, size_t front) = 0;
     virtual void Log(const std::string& line) = 0;
     virtual void ShowSplash() = 0;
     // The launcher has ended meanwhile (the session's end arrives inside a pause):
@@ -125,8 +127,9 @@ struct Outcome {
 
 // One search over the windows listed now. The answer is the application's, not a
 // window's: once it comes, the windows polled earlier in this search without it
-// are handed over too, and those of the launched process are raised last, so the
-// application's own window ends up in front whichever window the answer met.
+// are handed over too, and those of the launched process are raised last and the
+// others put behind them, so the application's own window ends up in front
+// whichever window the answer met, in whichever order their threads carry it out.
 // memory: what the run's earlier searches learned; the outcome carries it on.
 // splashAfterASecond: the first hand-over that waits a second shows the splash.
 Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop, const Memory& memory,

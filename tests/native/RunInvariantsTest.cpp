@@ -371,6 +371,11 @@ public:
         launcher_.NotAfterTheEnd("Raise");
         lastRaised = world_.windows[windows_[i]].pid;
     }
+    void PlaceBehind(size_t, size_t front) override {
+        launcher_.NotAfterTheEnd("PlaceBehind");
+        if (world_.windows[windows_[front]].pid != lastRaised)
+            launcher_.Violation("a window put behind one that was not raised last");
+    }
     void Log(const std::string& line) override { launcher_.Log(line); }
     void ShowSplash() override { launcher_.ShowSplash(); }
     bool Ending() override { return launcher_.closed; }

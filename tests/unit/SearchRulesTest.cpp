@@ -116,6 +116,10 @@ public:
         Finish();
         events.push_back("raise " + std::to_string(window));
     }
+    void PlaceBehind(size_t window, size_t front) override {
+        Finish();
+        events.push_back("behind " + std::to_string(window) + " " + std::to_string(front));
+    }
     void Log(const std::string& line) override { log.push_back(line); }
     bool Ending() override { return ms_ >= endingAfterMs; }
     // The launcher ends (the session's end) once the hand-over in hand has paused this long.
@@ -238,15 +242,19 @@ TEST(SearchRun, TheLaunchedProcesssWindowsAreRaisedLast) {
         {"the answer meets another program's dialog after the application's frame",
          {Launched(kFrame), App(kFrame), App(kDialog)},
          {1, 1, 1},
-         {"raise 0", "raise 1", "raise 2", "raise 0"}},
+         {"raise 0", "raise 1", "raise 2", "raise 0", "behind 1 0", "behind 2 0"}},
         {"silent frame, the answer at the dialog",
          {Launched(kFrame), App(kDialog)},
          {FakeDesktop::kNever, 1},
-         {"raise 1", "raise 0"}},
-        {"the launched window is raised last already: once",
+         {"raise 1", "raise 0", "behind 1 0"}},
+        {"the launched splash and frame: the others behind the frame, raised last",
+         {Launched(kSplash), Launched(kFrame), App(kDialog)},
+         {1, 1, 1},
+         {"raise 0", "raise 1", "raise 2", "raise 0", "raise 1", "behind 2 1"}},
+        {"the launched window is raised last already: once, the other behind it",
          {App(kFrame), Launched(kDialog)},
          {1, 1},
-         {"raise 0", "raise 1"}},
+         {"raise 0", "raise 1", "behind 0 1"}},
         {"no launched window: list order",
          {App(kFrame), App(kDialog)},
          {1, 1},
@@ -259,7 +267,7 @@ TEST(SearchRun, TheLaunchedProcesssWindowsAreRaisedLast) {
         EXPECT_TRUE(SearchOnce(c.windows, false, desktop).found) << c.what;
         std::vector<std::string> raises;
         for (const std::string& e : desktop.Events())
-            if (e.rfind("raise", 0) == 0) raises.push_back(e);
+            if (e.rfind("raise", 0) == 0 || e.rfind("behind", 0) == 0) raises.push_back(e);
         EXPECT_EQ(c.raises, raises) << c.what;
     }
 }
