@@ -9,7 +9,7 @@ trap 'rm -f "$log"' EXIT
 
 PKGS="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine wine64 wine32:i386 \
 xvfb xauth xdotool x11-utils imagemagick nasm cmake ninja-build googletest libgtest-dev g++ locales fonts-wine \
-dpkg-dev python3 liblnk-utils pev ca-certificates procps util-linux iproute2 osslsigncode openssl e2fsprogs unzip"
+dpkg-dev python3 debootstrap liblnk-utils pev ca-certificates procps util-linux iproute2 osslsigncode openssl e2fsprogs unzip"
 
 missing=""
 need_update=0
@@ -17,28 +17,6 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
     run dpkg --add-architecture i386
     need_update=1
 fi
-
-# The Debian mirror this machine already uses for its release: the first source
-# (one-line or deb822 format) whose suites hold the release's codename itself.
-debian_mirror() {
-    codename=$1
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] || continue
-        awk -v c="$codename" '$1 == "deb" { i = 2; if ($i ~ /^\[/) while ($i !~ /\]$/) i++; if ($i ~ /^\[/ || $i ~ /\]$/) i++;
-            if ($(i + 1) == c) { print $i; exit } }' "$f"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && [ "$f" != /etc/apt/sources.list.d/tesmiro.sources ] || continue
-        awk -v c="$codename" 'BEGIN { RS = ""; FS = "\n" }
-            { uri = ""; hit = 0; deb = 0
-              for (i = 1; i <= NF; i++) {
-                  if ($i ~ /^Types:/ && $i ~ /[ \t]deb([ \t]|$)/) deb = 1
-                  if ($i ~ /^URIs:/) { split($i, u, /[ \t]+/); uri = u[2] }
-                  if ($i ~ /^Suites:/) { n = split($i, s, /[ \t]+/); for (j = 2; j <= n; j++) if (s[j] == c) hit = 1 }
-              }
-              if (deb && hit && uri != "") { print uri; exit } }' "$f"
-    done
-}
 
 # deb-src for libjpeg-turbo and bookworm-backports for qemu-user 10, from the same mirror
 if [ ! -f /etc/apt/sources.list.d/tesmiro.sources ]; then

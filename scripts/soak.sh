@@ -41,7 +41,7 @@ for file in "$dist/tesmiro-setup.exe" "$dist/zentrova-standin.exe" "$dist/Kestru
     [ -f "$file" ] || { echo "$file is missing: run scripts/build.sh first" >&2; exit 1; }
 done
 
-session() { "$root/scripts/wine-session.sh" "$1" "$root/build" "$run"; }
+session() { "$root/scripts/wine-session.sh" "$1" "${TESMIRO_WINE_ROOT:-$root/build}" "$run"; }
 session start
 trap 'session stop' EXIT
 log="$run/soak.log"

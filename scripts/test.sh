@@ -1,42 +1,65 @@
 #!/bin/sh
 # Installs, builds and runs every test: the pure logic natively under sanitizers,
-# then both targets under Wine.
+# then three Wine lanes side by side: both targets under Debian 12's Wine 8, and the
+# 64-bit target again under Debian 13's Wine 10 (scripts/wine10.sh).
+# usage: test.sh [lane...]   lanes: native win64 win32 win64-wine10 (all by default)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/common.sh"
+lanes=${*:-native win64 win32 win64-wine10}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+build="$root/build"
 status=0
-echo "== tests: native, with sanitizers"
-native="$root/build/native"
-log="$root/build/native.log"
-: >"$log"
-# A native build that fails ends only its own lane: the Wine lanes still run.
-if (run cmake -S "$root/tests/native" -B "$native" -G Ninja && run cmake --build "$native"); then
-    (cd "$native" && ctest --output-on-failure) || status=1
-else
-    status=1
-fi
+case " $lanes " in *" native "*)
+    echo "== tests: native, with sanitizers"
+    native="$build/native"
+    log="$build/native.log"
+    : >"$log"
+    # A native build that fails ends only its own lane: the Wine lanes still run.
+    if (run cmake -S "$root/tests/native" -B "$native" -G Ninja && run cmake --build "$native"); then
+        (cd "$native" && ctest --output-on-failure) || status=1
+    else
+        status=1
+    fi
+    ;;
+esac
 
-# The two targets' tests run side by side, each in a network namespace of its own
-# with only a loopback device: the ports 61000/61001 of one never meet the other's.
-# Where namespaces cannot be made (not root, or not allowed), one after the other.
-in_own_network() { unshare -n sh -c 'ip link set lo up && cd "$1" && exec ctest --output-on-failure' sh "$1"; }
-if [ "$(id -u)" = 0 ] && unshare -n sh -c 'ip link set lo up' >/dev/null 2>&1; then
-    in_own_network "$root/build/win64" >"$root/build/win64.test.log" 2>&1 &
-    win64=$!
-    in_own_network "$root/build/win32" >"$root/build/win32.test.log" 2>&1 &
-    win32=$!
-    wait $win64 || status=1
-    wait $win32 || status=1
-    for dir in win64 win32; do
-        echo "== tests: $dir"
-        cat "$root/build/$dir.test.log"
-    done
-else
-    for dir in win64 win32; do
-        echo "== tests: $dir"
-        (cd "$root/build/$dir" && ctest --output-on-failure) || status=1
-    done
-fi
+# Each entry runs in a Wine session and network namespace of its own
+# (wine-entry.sh), so a lane runs several at once: most of an entry's time is
+# waiting (the 50-s wait, the searches' full waits). Entries per lane, found
+# fastest on a 2-core machine with the three lanes side by side.
+jobs_win64=4 jobs_win32=3 jobs_wine10=4
+lane() { # lane <name>: its log is build/<name>.test.log
+    case "$1" in
+    win64) (cd "$build/win64" && ctest -j $jobs_win64 --output-on-failure) ;;
+    win32) (cd "$build/win32" && ctest -j $jobs_win32 --output-on-failure) ;;
+    win64-wine10)
+        # The 64-bit build's entries under Wine 10: tools, template prefix and
+        # locales of its own (build/wine10), and session folders of its own.
+        "$root/scripts/wine10.sh" sh -c 'scripts/wine-tools.sh build/wine10 &&
+            cd build/win64 && exec env TESMIRO_WINE_ROOT="$0/build/wine10" TESMIRO_LANE_DIR="$0/build/win64-wine10" \
+                ctest -j "$1" --output-on-failure' "$root" $jobs_wine10
+        ;;
+    esac
+}
+pids=""
+for name in win64 win32 win64-wine10; do
+    case " $lanes " in *" $name "*) ;; *) continue ;; esac
+    started=$(date +%s)
+    (
+        rc=0
+        lane $name >"$build/$name.test.log" 2>&1 || rc=$?
+        echo "lane $name: $(($(date +%s) - started)) s" >>"$build/$name.test.log"
+        exit $rc
+    ) &
+    pids="$pids $!:$name"
+done
+for entry in $pids; do
+    wait "${entry%%:*}" || status=1
+done
+for entry in $pids; do
+    echo "== tests: ${entry#*:}"
+    cat "$build/${entry#*:}.test.log"
+done
 exit $status

@@ -30,7 +30,15 @@ start)
     rm -rf "$run"
     claim_folder "$run"
     mkdir -p "$run/home" "$run/tmp"
-    cp -a "$root/wine/template" "$run/prefix"
+    # The template's DLL folders (over a gigabyte) are only read: each session links
+    # to their files instead of copying them; the rest, which Wine writes, is copied.
+    template="$root/wine/template"
+    mkdir "$run/prefix"
+    tar -C "$template" --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 -cf - . |
+        tar -C "$run/prefix" -xf -
+    for dlls in system32 syswow64; do
+        [ ! -d "$template/drive_c/windows/$dlls" ] || cp -al "$template/drive_c/windows/$dlls" "$run/prefix/drive_c/windows/"
+    done
     # The template's user folders (Desktop, Documents, ...) link to the home it was
     # made in, which every session would share: each session gets folders of its own.
     for folder in "$run/prefix/drive_c/users/"*/*; do

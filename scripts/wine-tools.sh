@@ -15,7 +15,7 @@ log="$tools/setup.log"
 . "$(dirname "$0")/common.sh"
 
 loader="$tools/wine/lib/wine"
-if [ ! -x "$loader/wine" ]; then
+if [ ! -x "$loader/wine64" ]; then
     rm -rf "$tools/wine"
     mkdir -p "$loader" "$tools/wine/lib/i386-linux-gnu" "$tools/wine/lib/x86_64-linux-gnu" "$tools/wine/share"
     cp /usr/lib/wine/wine64 "$loader/wine64"
@@ -23,7 +23,9 @@ if [ ! -x "$loader/wine" ]; then
     ln -s /usr/lib/i386-linux-gnu/wine "$tools/wine/lib/i386-linux-gnu/wine"
     ln -s /usr/lib/x86_64-linux-gnu/wine "$tools/wine/lib/x86_64-linux-gnu/wine"
     ln -s /usr/share/wine "$tools/wine/share/wine"
-    if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    if [ ! -e /usr/lib/wine/wine ]; then
+        : # a 64-bit-only Wine (the Wine 10 lane runs only the 64-bit build)
+    elif /usr/lib/wine/wine --version >/dev/null 2>&1; then
         cp /usr/lib/wine/wine "$loader/wine"
     else
         # Wine starts every new 32-bit process through dirname(exe)/wine: this wrapper.
@@ -53,7 +55,7 @@ if [ ! -f "$template/.ready" ]; then
     # A crash prints its backtrace instead of waiting on a dialog nobody will close.
     run "$loader/wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     # Warms the 32-bit side of the prefix once, so no test run pays for it.
-    run "$loader/wine" reg query 'HKCU\Software\Wine\X11 Driver'
+    [ ! -e "$loader/wine" ] || run "$loader/wine" reg query 'HKCU\Software\Wine\X11 Driver'
     run "$loader/wine64" wineboot -s
     WINEPREFIX="$template" "$loader/wineserver" -w
     cp /usr/share/wine/fonts/*.ttf "$template/drive_c/windows/Fonts/"

@@ -2,8 +2,8 @@
 """Fails when an end-to-end test runs in no CTest entry, or in two of the main
 ones, or when a pattern of an entry's filter matches no test.
 
-Main entries run in the plain session (fixture "wine") with no environment of
-their own; the others run chosen tests again under another display or locale.
+Main entries (label "main") run in a plain session; the others (label "variant")
+run chosen tests again under another display or locale.
 usage: suite-coverage.py <build dir> <wine-run.sh> <session dir> <tesmiro-e2e.exe>
 """
 import fnmatch
@@ -22,7 +22,7 @@ def entries(build):
         if not any(a.endswith("tesmiro-e2e.exe") for a in command) or not filters:
             continue
         props = {p["name"]: p["value"] for p in test.get("properties", [])}
-        main = props.get("FIXTURES_REQUIRED") == ["wine"] and "ENVIRONMENT" not in props
+        main = props.get("LABELS") == ["main"]
         found.append((test["name"], filters[0], main))
     return found
 

@@ -262,11 +262,12 @@ protected:
 };
 
 TEST_F(SearchWhileWaiting, AWindowThatWentUnansweredGetsOnePollPerSearchAndIsHandedOverOnceItAnswers) {
-    auto application = RuntimeWindowHost();
-    application->Create("SunAwtFrame", "Slow Java");
-    // The test counts every tick: the launcher's own timer is held.
+    // The test counts every tick: the launcher's own timer is held before the window
+    // comes, or a tick of its own could start the first search and take the test's.
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
+    auto application = RuntimeWindowHost();
+    ASSERT_TRUE(application->Create("SunAwtFrame", "Slow Java"));
     // The first tick's quiet search finds it; the hand-over gives up after ten more wake-ups.
     ASSERT_TRUE(driver::Tick(launcher_->form(), 1));
     auto log = launcher_->Log();

@@ -1,4 +1,6 @@
 // usage: tesmiro-e2e.exe <dist folder> [gtest options]
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
@@ -13,6 +15,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: %s <dist folder> [gtest options]\n", argv[0]);
         return 2;
     }
+    // The session's desktop comes up from this process, outside every test's job:
+    // Wine 10 starts its desktop process (explorer.exe) from the first process that
+    // needs it, which would otherwise be a launcher in a job that the test then ends,
+    // taking the desktop with it (Wine 8 starts it with the session).
+    GetDesktopWindow();
     e2e::PrepareSuite(argv[1]);
     return RUN_ALL_TESTS();
 }

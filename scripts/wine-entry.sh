@@ -1,0 +1,56 @@
+#!/bin/bash
+# Runs one test entry in a Wine session of its own (prefix, display, wineserver)
+# and, where it can, in a network namespace of its own, so that the entries of a
+# lane run side by side: ports 61000/61001, named objects and windows of one entry
+# never meet another's. Where no namespace can be made (not root, or not allowed),
+# the entries of a lane take turns on a lock instead.
+# usage: wine-entry.sh <entry> <lane-dir> <wine-root> [session options...] -- <command> [args...]
+#   lane-dir: where the entry's session folder goes (TESMIRO_LANE_DIR overrides it);
+#   wine-root: the build folder holding the Wine tools and template prefix
+#   (TESMIRO_WINE_ROOT overrides it), as a second Wine generation's lane has its own;
+#   session options: as wine-session.sh takes them, or "none" for a command that
+#   makes its own session.
+#   In the command, "@session@" is the session's folder and "@lane@" the lane's.
+set -eu
+if [ -z "${TESMIRO_ENTRY_NETNS:-}" ]; then
+    export TESMIRO_ENTRY_NETNS=none
+    if [ "$(id -u)" = 0 ] && unshare -n true 2>/dev/null; then
+        exec unshare -n env TESMIRO_ENTRY_NETNS=own sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+    fi
+fi
+entry=$1
+lane=$(realpath -m "${TESMIRO_LANE_DIR:-$2}")
+wine_root=$(realpath -m "${TESMIRO_WINE_ROOT:-$3}")
+shift 3
+options=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+[ $# -gt 1 ] || { echo "usage: $0 <entry> <lane-dir> <wine-root> [session options...] -- <command> [args...]" >&2; exit 2; }
+shift
+export TESMIRO_WINE_ROOT="$wine_root" TESMIRO_LANE_DIR="$lane"
+# Locales compiled by this lane's tools, for the C library that its Wine runs on.
+[ -z "${TESMIRO_LOCALES:-}" ] || export LOCPATH="$wine_root/locales"
+mkdir -p "$lane"
+if [ "$TESMIRO_ENTRY_NETNS" = none ]; then
+    exec 8>"$lane/.entry.lock"
+    flock 8
+fi
+
+session="$lane/sessions/$entry"
+command=()
+for arg in "$@"; do
+    arg=${arg//@session@/$session}
+    command+=("${arg//@lane@/$lane}")
+done
+if [ "${options[*]:-}" != none ]; then
+    "$(dirname "$0")/wine-session.sh" start "$wine_root" "$session" ${options[@]+"${options[@]}"}
+    trap '"$(dirname "$0")/wine-session.sh" stop "$wine_root" "$session"' EXIT
+fi
+rc=0
+"${command[@]}" || rc=$?
+if [ $rc = 0 ] && [ "${options[*]:-}" != none ]; then
+    # A passed entry's session goes; a failed one's stays to be looked into.
+    "$(dirname "$0")/wine-session.sh" stop "$wine_root" "$session"
+    trap - EXIT
+    rm -rf "$session"
+fi
+exit $rc
