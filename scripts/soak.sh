@@ -57,6 +57,8 @@ run wine reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHo
 # longer asks for it before its launch, and a stand-in that came up with the
 # session's desktop still in the making kept a control window the driver never saw.
 run wine "$driver" windows
+# ... and up between episodes too, when no program of the session runs.
+wine "$driver" hold >/dev/null 2>&1 &
 diagnosis="$drive/users/$(id -un)/AppData/Local/Tesmiro/tesmiro.log"
 record="$drive/Soak/jre/bin/standin.log"
 work="$drive/Soak/work"

@@ -29,7 +29,7 @@ esac
 # (wine-entry.sh), so a lane runs several at once: most of an entry's time is
 # waiting (the 50-s wait, the searches' full waits). Entries per lane, found
 # fastest on a 2-core machine with the three lanes side by side.
-jobs_win64=4 jobs_win32=3 jobs_wine10=4
+jobs_win64=2 jobs_win32=2 jobs_wine10=2
 lane() { # lane <name>: its log is build/<name>.test.log
     case "$1" in
     win64) (cd "$build/win64" && ctest -j $jobs_win64 --output-on-failure) ;;

@@ -3,6 +3,7 @@
 //   tesmiro-driver wait-log <text> <ms>   (exit 0 once a log line equals or starts with text)
 //   tesmiro-driver attend <program> <folder> [second=<ms>] [close=<ms>] [click=<ms>]
 //   tesmiro-driver leftovers <image>...
+//   tesmiro-driver hold   (keeps the session's desktop up until ended)
 // "pid=<n>" first picks the launcher of that process (else the first one found).
 #include "Driver.h"
 
@@ -269,12 +270,18 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: tesmiro-driver [pid=<n>] log|windows|msgbox|dismiss|click <caption>|tick <n>|"
                              "wait-log <text> <ms>|attend <program> <folder> [second=|close=|click=<ms>]|"
-                             "leftovers <image>...\n");
+                             "leftovers <image>...|hold\n");
         return 2;
     }
     const std::string command = argv[1];
     if (command == "attend" && argc > 3) return Attend(argc, argv);
     if (command == "leftovers") return Leftovers(argc, argv);
+    if (command == "hold") {
+        // Wine ends a desktop that nothing uses any more, and starts it again from the
+        // next process that needs it, in that process's job and while it comes up.
+        GetDesktopWindow();
+        Sleep(INFINITE);
+    }
     HWND form = driver::FindWindowOf(pid, driver::kLauncherClass);
     if (!form && command == "wait-log" && argc > 3) {
         // The launcher may still be starting.

@@ -52,21 +52,22 @@ TEST_P(ApplicationEnds, WhileItStartsIsToldInOneBoxAndTheLauncherEnds) {
     StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 300}, {"ExitCode", c.exitCodeSetting}});
     auto launcher = StartLaunched();
     ASSERT_FALSE(HasFailure());
+    // The launcher's own ticks held: the test's first tick after the end is the one
+    // that must tell, however slowly a loaded machine runs.
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     ASSERT_TRUE(WaitProcessEnd(StandInStarts()[0].pid, 20000));
-    const DWORD ended = GetTickCount();
     if (!c.told) {
         // An application may hand itself over to an instance of its own and end well.
-        LauncherTicksHeld held;
-        ASSERT_TRUE(held.ok());
         ASSERT_TRUE(driver::Tick(launcher->form(), 3, 5000)) << "a tick opened a box";
         EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd);
         EXPECT_TRUE(launcher->Running());
         for (const std::string& line : DiagnosisTexts()) EXPECT_NE(0u, line.rfind("End:", 0)) << line;
         return;
     }
-    driver::MessageBoxInfo box = launcher->WaitMessageBox(5000);
-    ASSERT_TRUE(box.hwnd);
-    EXPECT_LT(GetTickCount() - ended, 2000u) << "told within 2 s of its end";
+    driver::TickNoWait(launcher->form(), 1);
+    driver::MessageBoxInfo box = launcher->WaitMessageBox(10000);
+    ASSERT_TRUE(box.hwnd) << "told at the first tick after its end";
     EXPECT_EQ(c.told, box.text);
     EXPECT_EQ("tesmiro-setup", box.caption);
     HWND splash = driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
@@ -105,12 +106,15 @@ TEST_F(FailedStart, ASecondStartWhileTheFirstShowsItsBoxLaunches) {
 }
 
 TEST_F(FailedStart, ALauncherWaitingForTheFirstLaunchesOnceThatApplicationHasEnded) {
-    StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 3000}, {"ExitCode", 1}});
+    // The test ends the first application once the second launcher waits: a lifetime
+    // of its own could run out first on a loaded machine.
+    StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 600000}, {"ExitCode", 1}});
     auto first = StartLaunched();
     ASSERT_FALSE(HasFailure());
     auto second = Start("tesmiro-system.exe");
     ASSERT_TRUE(second->WaitReady());
     ASSERT_EQ(kAnotherLauncher, second->Log().back());
+    ASSERT_TRUE(driver::WaitUntil([] { return driver::EndStandInApplications() == 1; }, 20000));
     ASSERT_TRUE(second->WaitLogLine(kLetGo, 20000));
     ASSERT_TRUE(WaitStandInStarts(2, 20000));
     const auto log = second->Log();

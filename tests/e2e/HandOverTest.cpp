@@ -20,12 +20,16 @@ TEST_F(HandOver, AlreadyRunningApplicationIsWokenAndNothingIsLaunched) {
     Launcher application("..\\jre\\bin\\javaw.exe", work_, nullptr);
     ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, "SunAwtFrame") != nullptr; }, 20000));
 
+    // Its ticks held, the launcher cannot end before the test has read its log.
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
     auto log = launcher->Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("Application Found", log.back());
     EXPECT_EQ("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", log[log.size() - 2]);
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
     EXPECT_TRUE(launcher->WaitExit(5000)) << "the first tick ends the wait";
     EXPECT_FALSE(driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass));
     EXPECT_EQ(1u, StandInStarts().size());

@@ -154,8 +154,15 @@ TEST_F(Lifecycle, ClickingCloseWithTheMouseEndsTheLauncher) {
     ASSERT_TRUE(launcher->WaitReady());
     HWND label = driver::FindChildByText(launcher->form(), "close");
     ASSERT_TRUE(label);
-    ASSERT_TRUE(driver::MouseClick(label));
-    EXPECT_TRUE(launcher->WaitExit(10000));
+    // The X server maps a window after Wine shows it: under load, a click that comes
+    // first lands on the screen behind, as on a real screen still drawing, and is
+    // lost. A user clicks again; so does the test, a few times at most.
+    bool ended = false;
+    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+        ASSERT_TRUE(driver::MouseClick(label));
+        ended = launcher->WaitExit(4000);
+    }
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(Lifecycle, RealTimeWaitEndsAfterFiftySeconds) {
