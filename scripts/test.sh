@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs, builds and runs every test: the pure logic natively under sanitizers,
-# then three Wine lanes side by side: both targets under Debian 12's Wine 8, and the
-# 64-bit target again under Debian 13's Wine 10 (scripts/wine10.sh).
-# usage: test.sh [lane...]   lanes: native win64 win32 win64-wine10 (all by default)
+# then both targets under Debian 12's Wine 8, side by side. The 64-bit target's
+# suite also runs under Debian 13's Wine 10 (scripts/wine10.sh) when asked for; it
+# is not in the default run yet: its wineserver once spun for good in a wake-up test.
+# usage: test.sh [lane...]   lanes: native win64 win32 (the default), win64-wine10
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/common.sh"
-lanes=${*:-native win64 win32 win64-wine10}
+lanes=${*:-native win64 win32}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 build="$root/build"

@@ -97,6 +97,8 @@ TEST_F(LauncherTest, NoRuntimeShowsTwoLineMessageThenLogsAndLaunchesNothing) {
     EXPECT_EQ("Error opening key to Java runtime\r!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!", box.text);
     EXPECT_FALSE(IsWindowVisible(launcher->form())) << "the box comes before the window";
     driver::Dismiss(box);
+    // A box just dismissed may still be open, and WaitReady would take it for ready.
+    ASSERT_TRUE(launcher->WaitNoMessageBox());
     ASSERT_TRUE(launcher->WaitReady());
     ASSERT_TRUE(launcher->WaitLogLine("Application Not Started: JavaHome is empty", 5000));
     EXPECT_EQ((std::vector<std::string>{"Error opening key to Java runtime!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!",
@@ -235,6 +237,8 @@ TEST_F(LauncherTest, WrongValueTypeShowsRegistryErrorAndKeepsLauncherOpen) {
     EXPECT_EQ("tesmiro-setup", box.caption);
     EXPECT_EQ("Invalid data type for 'Version'", box.text) << "no full stop after a quote";
     driver::Dismiss(box);
+    // A box just dismissed may still be open, and WaitReady would take it for ready.
+    ASSERT_TRUE(launcher->WaitNoMessageBox());
     ASSERT_TRUE(launcher->WaitReady());
     EXPECT_TRUE(HasErrorLine(launcher->pid(), box.text, "", "winlayer/Registry.cpp")) << "the box's error, kept";
 

@@ -74,6 +74,7 @@ protected:
         driver::MessageBoxInfo box = launcher->WaitMessageBox();
         EXPECT_TRUE(box.hwnd);
         driver::Dismiss(box);
+        EXPECT_TRUE(launcher->WaitNoMessageBox());
         EXPECT_TRUE(launcher->WaitReady());
         EXPECT_TRUE(launcher->WaitLogLine("Application Not Started: ", 10000, true));
         return launcher;
