@@ -28,8 +28,8 @@ esac
 
 # Each entry runs in a Wine session and network namespace of its own
 # (wine-entry.sh), so a lane runs several at once: most of an entry's time is
-# waiting (the 50-s wait, the searches' full waits). Entries per lane, found
-# fastest on a 2-core machine with the three lanes side by side.
+# waiting (the 50-s wait, the searches' full waits). Two per lane: four overloaded
+# a 2-core machine with three lanes side by side, and its timing tests failed.
 jobs_win64=2 jobs_win32=2 jobs_wine10=2
 lane() { # lane <name>: its log is build/<name>.test.log
     case "$1" in
