@@ -18,6 +18,7 @@
 #include <string>
 
 #include "../kestrum/Kestrum.h"
+#include "StandInWindows.h"
 #include "../../launcher/WakeUpEndpoint.h" // the peer speaks to the same endpoints
 
 namespace {
@@ -156,7 +157,7 @@ int RunWindowHost(HINSTANCE instance) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = HostProc;
     wc.hInstance = instance;
-    wc.lpszClassName = "TesmiroWindowHost";
+    wc.lpszClassName = standin::kWindowHostClass;
     RegisterClassA(&wc);
     CreateWindowExA(0, wc.lpszClassName, std::to_string(GetCurrentProcessId()).c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE,
                     nullptr, instance, nullptr);
@@ -194,7 +195,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = ControlProc;
     wc.hInstance = instance;
-    wc.lpszClassName = "TesmiroStandInControl";
+    wc.lpszClassName = standin::kControlClass;
     RegisterClassA(&wc);
     g_hidden = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
 

@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include "StandInWindows.h"
+
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -13,6 +15,11 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM param) {
     return TRUE;
 }
 
+// Windows of other processes are listed only by walks that begin at their parent,
+// in one request to the window server: GetDlgItem, and FindWindowEx given a child,
+// walk the siblings from a window the other process may be destroying, and Wine 10's
+// server then loops for good (a destroyed window leaves its siblings' list before its
+// handle goes, and the walk from it never comes back to the list's head).
 std::vector<HWND> Children(HWND parent) {
     std::vector<HWND> list;
     EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&list));
@@ -74,6 +81,23 @@ std::string WindowText(HWND hwnd) {
         return std::string();
     text.resize(copied);
     return text;
+}
+
+HWND DialogItem(HWND parent, int id) {
+    for (HWND child : Children(parent))
+        if (GetDlgCtrlID(child) == id) return child;
+    return nullptr;
+}
+
+std::vector<HWND> MessageWindows(const char* className) {
+    std::vector<HWND> found;
+    HWND first = FindWindowExA(HWND_MESSAGE, nullptr, className, nullptr);
+    if (!first) return found;
+    HWND root = GetAncestor(first, GA_PARENT);
+    if (!root) return {first};
+    for (HWND window : Children(root))
+        if (ClassOf(window) == className) found.push_back(window);
+    return found;
 }
 
 HWND FindChildByText(HWND parent, const std::string& text) {
@@ -150,7 +174,7 @@ MessageBoxInfo FindMessageBox(DWORD pid) {
         if (w.pid != pid || w.className != "#32770" || !w.visible) continue;
         box.hwnd = w.hwnd;
         box.caption = w.title;
-        HWND text = GetDlgItem(w.hwnd, 0xFFFF);
+        HWND text = DialogItem(w.hwnd, 0xFFFF);
         if (text) box.text = WindowText(text);
         return box;
     }
@@ -200,11 +224,9 @@ ULONGLONG CreatedAt(HANDLE process) {
 }
 
 int EndStandInApplications() {
-    int count = 0;
-    for (HWND control = nullptr;
-         (control = FindWindowExA(HWND_MESSAGE, control, "TesmiroStandInControl", nullptr)) != nullptr; ++count)
-        PostMessageA(control, WM_TIMER, 3, 0);
-    return count;
+    const std::vector<HWND> controls = MessageWindows(standin::kControlClass);
+    for (HWND control : controls) PostMessageA(control, WM_TIMER, 3, 0);
+    return static_cast<int>(controls.size());
 }
 
 std::vector<ProcessInfo> Processes() {

@@ -36,6 +36,10 @@ HWND FindWindowOf(DWORD pid, const std::string& className);
 // Text of a window of another process; waits (up to 20 s) while its thread is busy.
 std::string WindowText(HWND hwnd);
 HWND FindChildByText(HWND parent, const std::string& text);
+// The child window with this control id, or nullptr; GetDlgItem without its hang.
+HWND DialogItem(HWND parent, int id);
+// The message-only windows of this class, as one snapshot.
+std::vector<HWND> MessageWindows(const char* className);
 
 // The launcher log as lines (the text box's text split at CR LF).
 std::vector<std::string> LogLines(HWND form);

@@ -6,6 +6,7 @@
 //   tesmiro-driver hold   (keeps the session's desktop up until ended)
 // "pid=<n>" first picks the launcher of that process (else the first one found).
 #include "Driver.h"
+#include "StandInWindows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -241,8 +242,7 @@ int Leftovers(int argc, char** argv) {
     for (const driver::ProcessInfo& p : left()) {
         // Whether it could have been asked to end: a stand-in stuck before its control window.
         bool asked = false;
-        for (HWND control = nullptr;
-             (control = FindWindowExA(HWND_MESSAGE, control, "TesmiroStandInControl", nullptr)) != nullptr;) {
+        for (HWND control : driver::MessageWindows(standin::kControlClass)) {
             DWORD owner = 0;
             GetWindowThreadProcessId(control, &owner);
             asked = asked || owner == p.pid;

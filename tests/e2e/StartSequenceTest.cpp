@@ -133,7 +133,7 @@ TEST_F(LauncherTest, RuntimeFolderWithoutItsProgramsIsReportedInABoxAndTheLog) {
     const std::string expected = "Application Not Started: " + reason + " (2)";
     EXPECT_EQ("tesmiro-setup", box.caption) << "the caption of the missing-runtime box";
     EXPECT_EQ(expected, box.text);
-    EXPECT_FALSE(GetDlgItem(box.hwnd, IDCANCEL) && IsWindowVisible(GetDlgItem(box.hwnd, IDCANCEL)))
+    EXPECT_FALSE(driver::DialogItem(box.hwnd, IDCANCEL) && IsWindowVisible(driver::DialogItem(box.hwnd, IDCANCEL)))
         << "one OK button";
     driver::Dismiss(box);
     ASSERT_TRUE(launcher->WaitLogLine(expected, 10000));

@@ -1,5 +1,7 @@
 #include "WindowHost.h"
 
+#include "StandInWindows.h"
+
 #include <gtest/gtest.h>
 
 #include "Driver.h"
@@ -54,7 +56,7 @@ WindowHost::WindowHost(const std::string& program) {
     pid_ = pi.dwProcessId;
     const std::string title = std::to_string(pid_);
     if (!driver::WaitUntil(
-            [&] { return (control_ = FindWindowExA(HWND_MESSAGE, nullptr, "TesmiroWindowHost", title.c_str())); },
+            [&] { return (control_ = FindWindowExA(HWND_MESSAGE, nullptr, standin::kWindowHostClass, title.c_str())); },
             20000))
         ADD_FAILURE() << "the window host did not come up";
 }
