@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs, builds and runs every test: the pure logic natively under sanitizers,
 # then both targets under Debian 12's Wine 8, side by side. The 64-bit target's
-# suite also runs under Debian 13's Wine 10 (scripts/wine10.sh) when asked for; it
-# is not in the default run yet: its wineserver once spun for good in a wake-up test.
+# suite also runs under Debian 13's Wine 10 (scripts/wine10.sh) when asked for; not
+# by default, as with it a clean clone's run takes longer than CI allows here.
 # usage: test.sh [lane...]   lanes: native win64 win32 (the default), win64-wine10
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,8 +50,12 @@ for name in win64 win32 win64-wine10; do
     started=$(date +%s)
     (
         rc=0
+        cpu="$build/$name/entry-cpu-ms.txt"
+        rm -f "$cpu"
         lane $name >"$build/$name.test.log" 2>&1 || rc=$?
-        echo "lane $name: $(($(date +%s) - started)) s" >>"$build/$name.test.log"
+        echo "lane $name: $(($(date +%s) - started)) s$(
+            [ ! -s "$cpu" ] || awk '{ ms += $2 } END { printf ", its entries %d s of processor time", ms / 1000 }' "$cpu")" \
+            >>"$build/$name.test.log"
         exit $rc
     ) &
     pids="$pids $!:$name"

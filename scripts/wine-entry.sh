@@ -20,6 +20,21 @@ if [ -z "${TESMIRO_ENTRY_NETNS:-}" ]; then
 fi
 entry=$1
 lane=$(realpath -m "${TESMIRO_LANE_DIR:-$2}")
+# The processor time of the entry and all it starts (its Wine session included), where
+# the kernel accounts it per group: the lane's figures say where a run's time goes.
+cpu_group=/sys/fs/cgroup/cpuacct/tesmiro-$$
+if mkdir "$cpu_group" 2>/dev/null && echo $$ >"$cpu_group/cgroup.procs" 2>/dev/null; then
+    report_cpu() {
+        echo "$entry $(($(cat "$cpu_group/cpuacct.usage") / 1000000))" >>"$lane/entry-cpu-ms.txt"
+    }
+    leave_group() {
+        echo $$ >/sys/fs/cgroup/cpuacct/cgroup.procs 2>/dev/null && rmdir "$cpu_group" 2>/dev/null || true
+    }
+else
+    rmdir "$cpu_group" 2>/dev/null || true
+    report_cpu() { :; }
+    leave_group() { :; }
+fi
 wine_root=$(realpath -m "${TESMIRO_WINE_ROOT:-$3}")
 shift 3
 options=()
@@ -43,14 +58,17 @@ for arg in "$@"; do
 done
 if [ "${options[*]:-}" != none ]; then
     "$(dirname "$0")/wine-session.sh" start "$wine_root" "$session" ${options[@]+"${options[@]}"}
-    trap '"$(dirname "$0")/wine-session.sh" stop "$wine_root" "$session"' EXIT
+    trap '"$(dirname "$0")/wine-session.sh" stop "$wine_root" "$session"; leave_group' EXIT
+else
+    trap leave_group EXIT
 fi
 rc=0
 "${command[@]}" || rc=$?
+report_cpu
 if [ $rc = 0 ] && [ "${options[*]:-}" != none ]; then
     # A passed entry's session goes; a failed one's stays to be looked into.
     "$(dirname "$0")/wine-session.sh" stop "$wine_root" "$session"
-    trap - EXIT
+    trap leave_group EXIT
     rm -rf "$session"
 fi
 exit $rc

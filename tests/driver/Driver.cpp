@@ -57,6 +57,18 @@ WindowInfo Describe(HWND hwnd) {
     return w;
 }
 
+std::string StackingText() {
+    std::string text;
+    for (const WindowInfo& w : TopLevelWindows()) {
+        if (!w.visible) continue;
+        char handle[32];
+        std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(w.hwnd));
+        text += std::string("\n  ") + handle + " " + w.className + " '" + w.title + "'" +
+                (w.exStyle & WS_EX_TOPMOST ? " topmost" : "");
+    }
+    return text;
+}
+
 std::vector<WindowInfo> TopLevelWindows() {
     std::vector<HWND> list;
     EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
@@ -65,10 +77,26 @@ std::vector<WindowInfo> TopLevelWindows() {
     return out;
 }
 
+namespace {
+// The top-level windows of the process (of any process if pid is 0) with this class,
+// in z-order. Tests poll for these many times a second with many entries side by
+// side: a window of another process or class is passed over after one question
+// rather than described in full.
+std::vector<HWND> TopLevelWindowsOf(DWORD pid, const std::string& className) {
+    std::vector<HWND> list, found;
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
+    for (HWND h : list) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(h, &owner);
+        if ((pid == 0 || owner == pid) && ClassOf(h) == className) found.push_back(h);
+    }
+    return found;
+}
+} // namespace
+
 HWND FindWindowOf(DWORD pid, const std::string& className) {
-    for (const WindowInfo& w : TopLevelWindows())
-        if ((pid == 0 || w.pid == pid) && w.className == className) return w.hwnd;
-    return nullptr;
+    const std::vector<HWND> found = TopLevelWindowsOf(pid, className);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::string WindowText(HWND hwnd) {
@@ -170,11 +198,13 @@ void TickNoWait(HWND form, int count) {
 
 MessageBoxInfo FindMessageBox(DWORD pid) {
     MessageBoxInfo box;
-    for (const WindowInfo& w : TopLevelWindows()) {
-        if (w.pid != pid || w.className != "#32770" || !w.visible) continue;
-        box.hwnd = w.hwnd;
-        box.caption = w.title;
-        HWND text = DialogItem(w.hwnd, 0xFFFF);
+    for (HWND h : TopLevelWindowsOf(pid, "#32770")) {
+        if (!IsWindowVisible(h)) continue;
+        char caption[512] = "";
+        GetWindowTextA(h, caption, sizeof caption);
+        box.hwnd = h;
+        box.caption = caption;
+        HWND text = DialogItem(h, 0xFFFF);
         if (text) box.text = WindowText(text);
         return box;
     }
@@ -189,8 +219,11 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs
     DWORD start = GetTickCount();
     for (;;) {
         if (condition()) return true;
-        if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return condition();
-        Sleep(stepMs);
+        const int waited = static_cast<int>(GetTickCount() - start);
+        if (waited >= timeoutMs) return condition();
+        // Most conditions hold within a second; a longer wait is looked at less often,
+        // as each look costs the machine what the entries beside it need.
+        Sleep(static_cast<DWORD>(stepMs > 0 ? stepMs : waited < 1000 ? 20 : 100));
     }
 }
 

@@ -30,6 +30,9 @@ std::vector<WindowInfo> TopLevelWindows();
 // Whether the top-level window upper lies above lower in the z-order now.
 bool LiesAbove(HWND upper, HWND lower);
 WindowInfo Describe(HWND hwnd);
+// The visible top-level windows, topmost first, as "class 'title' [topmost]" lines:
+// what a failed stacking check shows.
+std::string StackingText();
 // The first top-level window of the process with this class (any process if pid is 0).
 HWND FindWindowOf(DWORD pid, const std::string& className);
 
@@ -68,7 +71,8 @@ MessageBoxInfo FindMessageBox(DWORD pid);
 void Dismiss(const MessageBoxInfo& box);
 
 // Polls until the condition holds or the time runs out; returns the last result.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs = 20);
+// Every stepMs, or without one every 20 ms for the first second and every 100 ms after.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs = 0);
 
 std::vector<std::string> SplitLines(const std::string& text);
 

@@ -61,11 +61,13 @@ protected:
         StandInSettings({{"SplashDelayMs", -1}});
         // Counted before the start: the launch may come before the window is ready.
         const size_t starts = StandInStarts().size();
+        // Held from the start: a real tick on a slow machine would otherwise find the
+        // application's frame, and the launcher hand over, before its splash.
+        auto held = std::make_unique<LauncherTicksHeld>();
+        EXPECT_TRUE(held->ok());
         auto launcher = Start(exe);
         EXPECT_TRUE(launcher->WaitReady());
         EXPECT_TRUE(WaitStandInStarts(starts + 1, 20000));
-        auto held = std::make_unique<LauncherTicksHeld>();
-        EXPECT_TRUE(held->ok());
         ShowStandInSplash();
         EXPECT_TRUE(launcher->TickUntilLogLine(kAppSplashLine, 30000));
         const auto log = launcher->Log();

@@ -41,10 +41,11 @@ TEST_F(HandOver, AlreadyRunningApplicationIsWokenAndNothingIsLaunched) {
 TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
     RegisterFakeRuntime();
     StandInSettings({{"SplashDelayMs", 2500}, {"SplashMs", 3000}});
-    auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady());
+    // Held from the start, so that no real tick on a slow machine comes first.
     auto held = std::make_unique<LauncherTicksHeld>();
     ASSERT_TRUE(held->ok());
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
     ASSERT_TRUE(launcher->TickUntilLogLine(kAppSplashLine, 30000));
     held.reset();
     EXPECT_TRUE(launcher->WaitExit(5000)) << "the next tick ends the launcher";

@@ -115,7 +115,8 @@ TEST_F(Splash, ComesUnderABoxThatIsOpenAlready) {
     HWND splash = WaitSplash(launcher->pid(), 20000);
     ASSERT_TRUE(splash);
     // The box is put back in front without waiting for its thread.
-    EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(box, splash); }, 5000)) << "the box lies above the splash";
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(box, splash); }, 5000))
+        << "the box " << box << " lies above the splash " << splash << ":" << driver::StackingText();
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(owner.get(), 5000));
 }
@@ -127,11 +128,20 @@ TEST_F(Splash, AnOpenBoxComesBackOverAnAlwaysOnTopWindowThatCoveredIt) {
     auto launcher = Start();
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd);
-    win::Window cover(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "cover", WS_POPUP | WS_VISIBLE, 0, 0,
-                                      200, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+    win::Window cover(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "cover", WS_POPUP, 0, 0, 200, 200,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
     ASSERT_TRUE(cover);
-    SetWindowPos(cover.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ASSERT_TRUE(driver::LiesAbove(cover.get(), box.hwnd)) << "covered at first";
+    {
+        // The box's thread held still while the cover comes: it looks every 200 ms,
+        // and on a slow machine would put the box back before the test saw it covered.
+        win::Handle boxThread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(box.hwnd, nullptr)));
+        ASSERT_TRUE(boxThread);
+        ASSERT_NE(static_cast<DWORD>(-1), SuspendThread(boxThread.get()));
+        SetWindowPos(cover.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        const bool covered = driver::LiesAbove(cover.get(), box.hwnd);
+        ResumeThread(boxThread.get());
+        ASSERT_TRUE(covered) << "covered at first";
+    }
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(box.hwnd, cover.get()); }, 3000))
         << "the box in front again";
     driver::Dismiss(box);
