@@ -219,11 +219,8 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs
     DWORD start = GetTickCount();
     for (;;) {
         if (condition()) return true;
-        const int waited = static_cast<int>(GetTickCount() - start);
-        if (waited >= timeoutMs) return condition();
-        // Most conditions hold within a second; a longer wait is looked at less often,
-        // as each look costs the machine what the entries beside it need.
-        Sleep(static_cast<DWORD>(stepMs > 0 ? stepMs : waited < 1000 ? 20 : 100));
+        if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return condition();
+        Sleep(static_cast<DWORD>(stepMs));
     }
 }
 

@@ -295,7 +295,7 @@ bool Launcher::WaitLogLine(const std::string& line, int timeoutMs, bool prefix) 
                 if (prefix ? l.rfind(line, 0) == 0 : l == line) return true;
             return false;
         },
-        timeoutMs);
+        timeoutMs, 50);
 }
 
 driver::MessageBoxInfo Launcher::WaitMessageBox(int timeoutMs) {
