@@ -69,6 +69,9 @@ protected:
         EXPECT_TRUE(launcher->WaitReady());
         EXPECT_TRUE(WaitStandInStarts(starts + 1, 20000));
         ShowStandInSplash();
+        // Its splash up before the first tick: a tick that finds only the frame, which
+        // answers, hands over at once, and the splash is never seen.
+        EXPECT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, kAppSplashClass) != nullptr; }, 20000));
         EXPECT_TRUE(launcher->TickUntilLogLine(kAppSplashLine, 30000));
         const auto log = launcher->Log();
         held.reset();
