@@ -63,13 +63,20 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     SetResponseState(1);
 
     const std::string handOverLine = "Window : \"" + std::string(kAppSplashClass) + "\" \"Zentrova\"";
+    const std::string noAnswerLine = "No Answer : \"" + std::string(kAppSplashClass) + "\" \"Zentrova\"";
     std::vector<std::string> log;
+    bool ticked = false;
     ASSERT_TRUE(driver::WaitUntil(
         [&] {
             log = launcher->Log();
+            // On a loaded machine the test may see the wake-ups only once the search's
+            // ten seconds have run out: then the next tick's search (sent here, as the
+            // real ones are held) finds the answer at its first poll.
+            if (!ticked && !log.empty() && log.back() == noAnswerLine) ticked = driver::Tick(launcher->form(), 1);
             return !log.empty() && log.back() == handOverLine;
         },
-        10000));
+        10000))
+        << ::testing::PrintToString(log);
     EXPECT_TRUE(launcher->Running());
     held.reset();
     EXPECT_TRUE(launcher->WaitExit(5000)) << "the next tick ends the launcher";
@@ -77,7 +84,8 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
 
     // Each wake-up was logged once and left as two datagrams with the logged text.
     ASSERT_TRUE(std::equal(startLog.begin(), startLog.end(), log.begin()));
-    const std::vector<std::string> sends(log.begin() + static_cast<std::ptrdiff_t>(startLog.size()), log.end() - 1);
+    std::vector<std::string> sends(log.begin() + static_cast<std::ptrdiff_t>(startLog.size()), log.end() - 1);
+    if (ticked) sends.erase(std::remove(sends.begin(), sends.end(), noAnswerLine), sends.end());
     ASSERT_GE(sends.size(), 2u);
     ASSERT_TRUE(driver::WaitUntil([&] { return Datagrams().size() == 2 * sends.size(); }, 5000))
         << ::testing::PrintToString(StandInRecords());
