@@ -122,9 +122,6 @@ LRESULT CALLBACK SplashWindow::PanelProc(HWND hwnd, UINT message, WPARAM wParam,
         HDC dc = BeginPaint(hwnd, &ps);
         box->PaintPanel(dc);
         EndPaint(hwnd, &ps);
-        // Under Wine an exposed window is restacked above what covered it, silently:
-        // the paint that follows is the one sign, and the open boxes go back on top.
-        RaiseOpenBoxes();
         return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);

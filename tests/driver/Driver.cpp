@@ -77,26 +77,10 @@ std::vector<WindowInfo> TopLevelWindows() {
     return out;
 }
 
-namespace {
-// The top-level windows of the process (of any process if pid is 0) with this class,
-// in z-order. Tests poll for these many times a second with many entries side by
-// side: a window of another process or class is passed over after one question
-// rather than described in full.
-std::vector<HWND> TopLevelWindowsOf(DWORD pid, const std::string& className) {
-    std::vector<HWND> list, found;
-    EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
-    for (HWND h : list) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(h, &owner);
-        if ((pid == 0 || owner == pid) && ClassOf(h) == className) found.push_back(h);
-    }
-    return found;
-}
-} // namespace
-
 HWND FindWindowOf(DWORD pid, const std::string& className) {
-    const std::vector<HWND> found = TopLevelWindowsOf(pid, className);
-    return found.empty() ? nullptr : found.front();
+    for (const WindowInfo& w : TopLevelWindows())
+        if ((pid == 0 || w.pid == pid) && w.className == className) return w.hwnd;
+    return nullptr;
 }
 
 std::string WindowText(HWND hwnd) {
@@ -198,13 +182,11 @@ void TickNoWait(HWND form, int count) {
 
 MessageBoxInfo FindMessageBox(DWORD pid) {
     MessageBoxInfo box;
-    for (HWND h : TopLevelWindowsOf(pid, "#32770")) {
-        if (!IsWindowVisible(h)) continue;
-        char caption[512] = "";
-        GetWindowTextA(h, caption, sizeof caption);
-        box.hwnd = h;
-        box.caption = caption;
-        HWND text = DialogItem(h, 0xFFFF);
+    for (const WindowInfo& w : TopLevelWindows()) {
+        if (w.pid != pid || w.className != "#32770" || !w.visible) continue;
+        box.hwnd = w.hwnd;
+        box.caption = w.title;
+        HWND text = DialogItem(w.hwnd, 0xFFFF);
         if (text) box.text = WindowText(text);
         return box;
     }

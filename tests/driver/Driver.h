@@ -71,8 +71,6 @@ MessageBoxInfo FindMessageBox(DWORD pid);
 void Dismiss(const MessageBoxInfo& box);
 
 // Polls until the condition holds or the time runs out; returns the last result.
-// Often: some of what tests look for lasts only moments (a last log line before the
-// launcher ends), and a slower look would give real ticks time to run first.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs = 20);
 
 std::vector<std::string> SplitLines(const std::string& text);
