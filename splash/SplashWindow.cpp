@@ -1,5 +1,6 @@
 #include "SplashWindow.h"
 
+#include "Dialogs.h"
 #include "Dpi.h"
 #include "Errors.h"
 
@@ -20,15 +21,12 @@ constexpr const char* kPanelClass = "TPanel";
 
 // One bevel line of the given width: top and left in one colour, bottom and right in the other.
 void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight) {
-    RECT edge;
-    auto fill = [&](COLORREF c) {
-        SetBkColor(dc, c);
-        ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &edge, nullptr, 0, nullptr);
-    };
-    edge = {r.left, r.top, r.right - 1, r.top + 1}; fill(topLeft);
-    edge = {r.left, r.top, r.left + 1, r.bottom - 1}; fill(topLeft);
-    edge = {r.left, r.bottom - 1, r.right, r.bottom}; fill(bottomRight);
-    edge = {r.right - 1, r.top, r.right, r.bottom}; fill(bottomRight);
+    const RECT edges[] = {{r.left, r.top, r.right - 1, r.top + 1}, {r.left, r.top, r.left + 1, r.bottom - 1},
+                          {r.left, r.bottom - 1, r.right, r.bottom}, {r.right - 1, r.top, r.right, r.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        SetBkColor(dc, i < 2 ? topLeft : bottomRight);
+        ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &edges[i], nullptr, 0, nullptr);
+    }
     InflateRect(&r, -1, -1);
 }
 } // namespace
@@ -63,14 +61,20 @@ SplashWindow::~SplashWindow() {
 }
 
 namespace {
+bool OnTop(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST; }
+
 BOOL CALLBACK NoteOpenBox(HWND hwnd, LPARAM boxes) {
-    char className[8] = "";
     // Hidden ones too: a box is put on top before it is shown, and one shown just
     // after this list was taken would otherwise come up under this splash.
-    if ((GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) &&
-        GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0)
-        reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(hwnd);
+    if (OnTop(hwnd) && win::IsMessageBox(hwnd)) reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(hwnd);
     return TRUE;
+}
+
+// The always-on-top windows lead the stacking, so the look ends at the first other one.
+bool BoxUnder(HWND hwnd) {
+    while ((hwnd = GetWindow(hwnd, GW_HWNDNEXT)) && OnTop(hwnd))
+        if (win::IsMessageBox(hwnd)) return true;
+    return false;
 }
 
 // Puts the desktop's always-on-top boxes back in front, the lowest first, so that
@@ -99,6 +103,8 @@ void SplashWindow::ShowSplash() {
     // Above every other window, but under a box that is open already, another
     // launcher's included: a box is what the user must read.
     RaiseOpenBoxes();
+    // Failures: without the look, boxes still come back whenever the splash moves.
+    SetTimer(hwnd, 1, win::kBoxLookMs, nullptr);
     UpdateWindow(hwnd);
 }
 
@@ -106,11 +112,10 @@ LRESULT SplashWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The splash stays until the launcher ends: requests to close it are refused.
     if (message == WM_CLOSE) return 0;
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) return 0;
-    // Lifted in the stacking after it showed (under Wine the display's own stacking
-    // does so a moment later), it goes under the open boxes again.
-    if (message == WM_WINDOWPOSCHANGED && IsWindowVisible(Handle()) &&
-        !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER))
-        RaiseOpenBoxes();
+    // Lifted over an open box after it showed, it goes under the box again: at once
+    // when it is moved, at the next look when under Wine the display's own stacking
+    // lifted it with no message at all (when the display reports it exposed).
+    if ((message == WM_WINDOWPOSCHANGED || message == WM_TIMER) && BoxUnder(Handle())) RaiseOpenBoxes();
     return TForm::WndProc(message, wParam, lParam);
 }
 

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Dialogs.h"
 #include "Errors.h"
 #include "ExceptionText.h"
 #include "Form.h"
@@ -116,10 +117,6 @@ void TApplication::ShowException(const std::exception& e, const std::string& pla
 }
 
 namespace {
-bool IsBox(HWND hwnd) {
-    char className[8] = "";
-    return GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0;
-}
 
 // Keeps this thread's box in front while it is open. It is put in the always-on-top
 // band as it comes up (the system may not for MB_TOPMOST), so that a splash shown
@@ -131,7 +128,7 @@ class BoxOnTop {
 public:
     BoxOnTop()
         : hook_(SetWindowsHookExA(WH_CBT, Watch, nullptr, GetCurrentThreadId())),
-          timer_(SetTimer(nullptr, 0, kLookMs, Look)) {
+          timer_(SetTimer(nullptr, 0, kBoxLookMs, Look)) {
         current_ = this;
     }
     ~BoxOnTop() {
@@ -143,11 +140,9 @@ public:
     BoxOnTop& operator=(const BoxOnTop&) = delete;
 
 private:
-    static constexpr UINT kLookMs = 200;
-
     static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
         const HWND hwnd = reinterpret_cast<HWND>(wParam);
-        if ((code == HCBT_CREATEWND || code == HCBT_ACTIVATE) && IsBox(hwnd)) {
+        if ((code == HCBT_CREATEWND || code == HCBT_ACTIVATE) && IsMessageBox(hwnd)) {
             if (current_ && !current_->box_) current_->box_ = hwnd;
             if (code == HCBT_ACTIVATE) SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
@@ -158,7 +153,7 @@ private:
         const HWND box = current_ ? current_->box_ : nullptr;
         if (!box || !IsWindowVisible(box)) return;
         for (HWND above = GetWindow(box, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-            if (!IsWindowVisible(above) || !(GetWindowLongPtrA(above, GWL_EXSTYLE) & WS_EX_TOPMOST) || IsBox(above))
+            if (!IsWindowVisible(above) || !(GetWindowLongPtrA(above, GWL_EXSTYLE) & WS_EX_TOPMOST) || IsMessageBox(above))
                 continue;
             SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             return;

@@ -11,4 +11,9 @@ void ShowMessage(const std::string& text) { Application().ShowBox(text, Applicat
 
 void MessageDlgWarning(const std::string& text) { Application().ShowBox(text, "Warning", MB_ICONWARNING); }
 
+bool IsMessageBox(HWND hwnd) {
+    char className[8] = "";
+    return GetClassNameA(hwnd, className, sizeof className) && lstrcmpA(className, "#32770") == 0;
+}
+
 } // namespace win

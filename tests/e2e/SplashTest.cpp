@@ -100,6 +100,19 @@ DWORD WINAPI AnotherLaunchersBox(void*) {
     return 0;
 }
 
+// Sent to the box: puts it under the window lParam names and says whether it lies
+// there. Done in the box's own thread, the splash's raise, which goes through that
+// thread, cannot come between; the splash itself is not moved, so it gets no message,
+// as when the display's own stacking lifts it.
+constexpr UINT kLowerUnder = WM_APP + 1;
+WNDPROC boxProc = nullptr;
+LRESULT CALLBACK LowerableBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kLowerUnder) return CallWindowProcA(boxProc, hwnd, message, wParam, lParam);
+    const HWND upper = reinterpret_cast<HWND>(lParam);
+    SetWindowPos(hwnd, upper, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return driver::LiesAbove(upper, hwnd);
+}
+
 // A box open already (another launcher's, telling its application has ended) stays
 // above a splash that comes later.
 TEST_F(Splash, ComesUnderABoxThatIsOpenAlready) {
@@ -117,6 +130,14 @@ TEST_F(Splash, ComesUnderABoxThatIsOpenAlready) {
     // The box is put back in front without waiting for its thread.
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(box, splash); }, 5000))
         << "the box " << box << " lies above the splash " << splash << ":" << driver::StackingText();
+    // Lifted over the box later with no message, the splash finds the box under it
+    // at its next look.
+    boxProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LowerableBoxProc)));
+    ASSERT_TRUE(boxProc);
+    ASSERT_TRUE(SendMessageA(box, kLowerUnder, 0, reinterpret_cast<LPARAM>(splash))) << driver::StackingText();
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(box, splash); }, 5000))
+        << "the box " << box << " comes back above the splash " << splash << ":" << driver::StackingText();
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(owner.get(), 5000));
 }
