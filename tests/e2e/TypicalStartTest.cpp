@@ -51,15 +51,20 @@ TEST_F(TypicalStart, FromTheShowToTheHandOverAndTheEnd) {
     EXPECT_FALSE(driver::FindWindowOf(0, kAppSplashClass));
     EXPECT_TRUE(Datagrams().empty());
 
-    // The application's splash appears: a wake-up (two datagrams), then another each second while it does not answer.
-    ShowStandInSplash();
-    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(0, kAppSplashClass) != nullptr; }, 30000));
-    ASSERT_TRUE(driver::WaitUntil([&] { return Datagrams().size() >= 4; }, 10000));
-    EXPECT_TRUE(launcher->Running());
-    // The answer comes within the tick whose search is polling now. Later ticks are
-    // held until the test has read the log; the launcher ends on the next one.
+    // From here the test gives the ticks: a real one that fell due during the search
+    // would wait behind it and end the launcher the moment it hands over.
     auto held = std::make_unique<LauncherTicksHeld>();
     ASSERT_TRUE(held->ok());
+
+    // The application's splash appears: the next tick's search sends a wake-up (two
+    // datagrams), then another each second while it does not answer.
+    ShowStandInSplash();
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(0, kAppSplashClass) != nullptr; }, 30000));
+    driver::TickNoWait(launcher->form());
+    ASSERT_TRUE(driver::WaitUntil([&] { return Datagrams().size() >= 4; }, 10000));
+    EXPECT_TRUE(launcher->Running());
+    // The answer comes within the search that is polling now; the launcher ends on the
+    // next tick, once the test has read the log.
     SetResponseState(1);
 
     const std::string handOverLine = "Window : \"" + std::string(kAppSplashClass) + "\" \"Zentrova\"";
