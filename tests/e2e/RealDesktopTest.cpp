@@ -133,8 +133,17 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     HWND form = nullptr;
     // The window comes with the first wake-up, before the search's first pause, hidden
     // until the start sequence ends.
-    ASSERT_TRUE(driver::WaitUntil([&] { return (form = driver::FindWindowOf(launcher->pid(), driver::kLauncherClass)); }, 20000, 5));
-    const long formSeen = sinceCreation();
+    // The last look that found no window was before the window came, however late
+    // a loaded machine lets this test see it.
+    long formNotYet = 0;
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            const long before = sinceCreation();
+            form = driver::FindWindowOf(launcher->pid(), driver::kLauncherClass);
+            if (!form) formNotYet = before;
+            return form != nullptr;
+        },
+        20000, 5));
     const DWORD created = GetTickCount();
     HWND splash = nullptr;
     ASSERT_TRUE(driver::WaitUntil(
@@ -171,7 +180,7 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     ASSERT_GE(firstWakeUp, 0) << "no wake-up in the diagnosis file";
     // The first wake-up's line comes after the window: its time counts from the
     // process's creation, not from the first line (the clock's steps allow 20 ms).
-    EXPECT_GE(firstWakeUp + 20, formSeen);
+    EXPECT_GE(firstWakeUp + 20, formNotYet);
     const long afterWakeUp = splashSeen - firstWakeUp;
     EXPECT_GE(afterWakeUp, 950) << "the splash a second after the first wake-up, not before";
     // The test sees the splash some time after it comes: on a loaded machine, up to

@@ -142,7 +142,8 @@ TEST_F(LauncherTest, RuntimeFolderWithoutItsProgramsIsReportedInABoxAndTheLog) {
 }
 
 // A start that launched nothing: the user has been told in a box, so the launcher
-// does not go on to show "loading..." for 50 s: the next tick ends the wait.
+// does not go on to show "loading..." for 50 s: the next tick ends the wait. The
+// test gives that tick, so a slow machine cannot make a later one look like it.
 enum class NotStarted { noRuntimeKey, emptyJavaHome, refusedLaunch };
 struct NothingLaunchedCase {
     const char* name;
@@ -164,13 +165,22 @@ TEST_P(NothingLaunched, OneBoxThenTheWaitEndsWithoutASplash) {
         text = "Application Not Started: ";
     }
     if (c.marker) WriteFileBytes(work_ + "\\abc.txt", "");
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto launcher = Start();
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd);
     EXPECT_EQ(0u, box.text.rfind(text, 0)) << box.text;
     EXPECT_EQ("tesmiro-setup", box.caption);
     driver::Dismiss(box);
-    const DWORD dismissed = GetTickCount();
+    // The start sequence goes on after the box and starts the timer before the
+    // launcher reads messages again: an answered message is the barrier.
+    ASSERT_TRUE(launcher->WaitNoMessageBox());
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(launcher->form(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
+    EXPECT_TRUE(launcher->Running()) << "waits for its next tick";
+    // The warning's loop holds the tick: sent without waiting.
+    driver::TickNoWait(launcher->form());
     bool splash = false;
     if (c.marker) {
         driver::MessageBoxInfo warning;
@@ -187,8 +197,6 @@ TEST_P(NothingLaunched, OneBoxThenTheWaitEndsWithoutASplash) {
         ASSERT_TRUE(launcher->WaitNoMessageBox());
         EXPECT_TRUE(launcher->Running()) << "kept open";
     } else {
-        // Gone, or ended already.
-        launcher->WaitNoMessageBox();
         ASSERT_TRUE(driver::WaitUntil(
             [&] {
                 splash = splash || driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
@@ -196,8 +204,8 @@ TEST_P(NothingLaunched, OneBoxThenTheWaitEndsWithoutASplash) {
                 EXPECT_FALSE(other.hwnd) << "a second box: " << other.text;
                 return !launcher->Running();
             },
-            5000, 10));
-        EXPECT_LT(GetTickCount() - dismissed, 2500u) << "ends about 2 s after the box at most";
+            10000, 10))
+            << "the first tick ends the wait";
     }
     EXPECT_FALSE(splash) << "no \"loading...\" after the user was told nothing started";
     EXPECT_TRUE(StandInStarts().empty());
