@@ -9,7 +9,8 @@
 #   wine-root: the build folder holding the Wine tools and template prefix
 #   (TESMIRO_WINE_ROOT overrides it), as a second Wine generation's lane has its own;
 #   session options: as wine-session.sh takes them, or "none" for a command that
-#   makes its own session.
+#   makes its own session; and probe=<program.exe>, a program that exits 0 once the
+#   session's desktop has made a window (tesmiro-driver.exe window).
 #   In the command, "@session@" is the session's folder and "@lane@" the lane's.
 set -eu
 if [ -z "${TESMIRO_ENTRY_NETNS:-}" ]; then
@@ -37,8 +38,14 @@ else
 fi
 wine_root=$(realpath -m "${TESMIRO_WINE_ROOT:-$3}")
 shift 3
-options=()
-while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+options=() probe=""
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    case "$1" in
+    probe=*) probe=${1#probe=} ;;
+    *) options+=("$1") ;;
+    esac
+    shift
+done
 [ $# -gt 1 ] || { echo "usage: $0 <entry> <lane-dir> <wine-root> [session options...] -- <command> [args...]" >&2; exit 2; }
 shift
 export TESMIRO_WINE_ROOT="$wine_root" TESMIRO_LANE_DIR="$lane"
@@ -57,8 +64,19 @@ for arg in "$@"; do
     command+=("${arg//@lane@/$lane}")
 done
 if [ "${options[*]:-}" != none ]; then
-    "$(dirname "$0")/wine-session.sh" start "$wine_root" "$session" ${options[@]+"${options[@]}"}
     trap '"$(dirname "$0")/wine-session.sh" stop "$wine_root" "$session"; leave_group' EXIT
+    # A session whose desktop cannot make a window fails every test that shows one
+    # (seen once on a loaded machine, cause unknown): it is made again, twice at
+    # most, and what the probe found is printed. The third goes on regardless.
+    attempt=1
+    while :; do
+        "$(dirname "$0")/wine-session.sh" start "$wine_root" "$session" ${options[@]+"${options[@]}"}
+        [ -n "$probe" ] || break
+        found=$("$(dirname "$0")/wine-run.sh" "$session" "$probe" window 2>&1) && break
+        echo "$entry: session $attempt of 3 cannot make a window: $found" >&2
+        [ $attempt -lt 3 ] || break
+        attempt=$((attempt + 1))
+    done
 else
     trap leave_group EXIT
 fi

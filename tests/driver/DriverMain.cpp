@@ -4,6 +4,7 @@
 //   tesmiro-driver attend <program> <folder> [second=<ms>] [close=<ms>] [click=<ms>]
 //   tesmiro-driver leftovers <image>...
 //   tesmiro-driver hold   (keeps the session's desktop up until ended)
+//   tesmiro-driver window (exit 0 when this session's desktop can make a window)
 // "pid=<n>" first picks the launcher of that process (else the first one found).
 #include "Driver.h"
 #include "StandInWindows.h"
@@ -13,7 +14,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -270,7 +273,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: tesmiro-driver [pid=<n>] log|windows|msgbox|dismiss|click <caption>|tick <n>|"
                              "wait-log <text> <ms>|attend <program> <folder> [second=|close=|click=<ms>]|"
-                             "leftovers <image>...|hold\n");
+                             "leftovers <image>...|hold|window\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -281,6 +284,14 @@ int main(int argc, char** argv) {
         // next process that needs it, in that process's job and while it comes up.
         GetDesktopWindow();
         Sleep(INFINITE);
+    }
+    if (command == "window") {
+        const HWND desktop = GetDesktopWindow();
+        std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> window(
+            CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), &DestroyWindow);
+        if (window) return 0;
+        std::fprintf(stderr, "no window: error %lu, desktop window %p\n", GetLastError(), static_cast<void*>(desktop));
+        return 1;
     }
     HWND form = driver::FindWindowOf(pid, driver::kLauncherClass);
     if (!form && command == "wait-log" && argc > 3) {
