@@ -58,7 +58,9 @@ protected:
     // The typical start to its end; returns the launcher log as it stood at the hand-over.
     std::vector<std::string> TypicalRun(const std::string& exe) {
         RegisterFakeRuntime();
-        StandInSettings({{"SplashDelayMs", -1}});
+        // The application's splash stays until the end: gone after the stand-in's usual
+        // 1.5 s, a tick on a slow machine finds only the frame that follows it.
+        StandInSettings({{"SplashDelayMs", -1}, {"SplashMs", 600000}});
         // Counted before the start: the launch may come before the window is ready.
         const size_t starts = StandInStarts().size();
         // Held from the start: a real tick on a slow machine would otherwise find the

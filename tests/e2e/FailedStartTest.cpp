@@ -143,7 +143,8 @@ TEST_F(FailedStart, ALauncherKeptOpenAfterItsHandOverBlocksNoLaterStart) {
 // A "start from registy" that launches nothing leaves the wait for the
 // application launched before it.
 TEST_F(FailedStart, ARefusedStartDuringTheWaitStillHandsTheApplicationOver) {
-    StandInSettings({{"SplashDelayMs", -1}});
+    // The splash stays: gone after the usual 1.5 s, a late tick finds only the frame.
+    StandInSettings({{"SplashDelayMs", -1}, {"SplashMs", 600000}});
     auto launcher = StartLaunched();
     ASSERT_FALSE(HasFailure());
     LauncherTicksHeld held;

@@ -40,7 +40,8 @@ TEST_F(HandOver, AlreadyRunningApplicationIsWokenAndNothingIsLaunched) {
 
 TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 2500}, {"SplashMs", 3000}});
+    // The splash stays: a tick that came only after a shorter one had gone would find the frame.
+    StandInSettings({{"SplashDelayMs", 2500}, {"SplashMs", 600000}});
     // Held from the start, so that no real tick on a slow machine comes first.
     auto held = std::make_unique<LauncherTicksHeld>();
     ASSERT_TRUE(held->ok());
