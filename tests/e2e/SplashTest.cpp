@@ -113,6 +113,29 @@ LRESULT CALLBACK LowerableBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return driver::LiesAbove(upper, hwnd);
 }
 
+// Always-on-top neighbours of the splash in a thread of their own, which carries out
+// what the splash asks of them: a box not shown yet (one is put on top before it
+// shows) and a window that is not a box.
+struct Neighbours {
+    HWND hiddenBox = nullptr, other = nullptr;
+    win::Handle ready{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+};
+DWORD WINAPI NeighboursThread(void* data) {
+    auto* n = static_cast<Neighbours*>(data);
+    win::Window hiddenBox(CreateWindowExA(WS_EX_TOPMOST, "#32770", "Hidden box", WS_POPUP | WS_CAPTION, 0, 0, 100, 60,
+                                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+    // Away from the screen's middle: the display's own stacking leaves it alone.
+    win::Window other(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "Other", WS_POPUP, 0, 0, 40, 40, nullptr,
+                                      nullptr, GetModuleHandleA(nullptr), nullptr));
+    if (other) SetWindowPos(other.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    n->hiddenBox = hiddenBox.get();
+    n->other = other.get();
+    SetEvent(n->ready.get());
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    return 0;
+}
+
 // A box open already (another launcher's, telling its application has ended) stays
 // above a splash that comes later.
 TEST_F(Splash, ComesUnderABoxThatIsOpenAlready) {
@@ -124,12 +147,33 @@ TEST_F(Splash, ComesUnderABoxThatIsOpenAlready) {
     ASSERT_TRUE(driver::WaitUntil([&] { return (box = FindWindowA("#32770", kCaption)) && IsWindowVisible(box); }, 5000));
     // As the launcher's own boxes are.
     SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Neighbours neighbours;
+    DWORD neighboursId = 0;
+    win::Handle neighboursThread(CreateThread(nullptr, 0, NeighboursThread, &neighbours, 0, &neighboursId));
+    ASSERT_TRUE(neighboursThread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(neighbours.ready.get(), 5000));
+    ASSERT_TRUE(neighbours.hiddenBox && neighbours.other);
+    struct EndNeighbours {
+        HANDLE thread;
+        DWORD id;
+        ~EndNeighbours() {
+            PostThreadMessageA(id, WM_QUIT, 0, 0);
+            WaitForSingleObject(thread, 5000);
+        }
+    } endNeighbours{neighboursThread.get(), neighboursId};
     auto launcher = Start();
     HWND splash = WaitSplash(launcher->pid(), 20000);
     ASSERT_TRUE(splash);
     // The box is put back in front without waiting for its thread.
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(box, splash); }, 5000))
         << "the box " << box << " lies above the splash " << splash << ":" << driver::StackingText();
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(neighbours.hiddenBox, splash); }, 5000))
+        << "a box not shown yet comes above the splash too:" << driver::StackingText();
+    // Answered, the neighbours' thread has carried out what the splash asked of it before.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(neighbours.other, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
+    EXPECT_TRUE(driver::LiesAbove(splash, neighbours.other))
+        << "only boxes are put over the splash:" << driver::StackingText();
     // Lifted over the box later with no message, the splash finds the box under it
     // at its next look.
     boxProc = reinterpret_cast<WNDPROC>(

@@ -135,6 +135,7 @@ TEST_F(LauncherTest, RuntimeFolderWithoutItsProgramsIsReportedInABoxAndTheLog) {
     EXPECT_EQ(expected, box.text);
     EXPECT_FALSE(driver::DialogItem(box.hwnd, IDCANCEL) && IsWindowVisible(driver::DialogItem(box.hwnd, IDCANCEL)))
         << "one OK button";
+    EXPECT_TRUE(GetWindowLongPtrA(box.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << "always on top, over any splash";
     driver::Dismiss(box);
     ASSERT_TRUE(launcher->WaitLogLine(expected, 10000));
     EXPECT_EQ(expected, launcher->Log().back());
