@@ -18,6 +18,7 @@ constexpr int kBevels = 2; // outer and inner bevel, one pixel each
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
 constexpr const char* kPanelClass = "TPanel";
+constexpr UINT_PTR kBoxLookTimer = 1;
 
 // One bevel line of the given width: top and left in one colour, bottom and right in the other.
 void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight) {
@@ -104,7 +105,7 @@ void SplashWindow::ShowSplash() {
     // launcher's included: a box is what the user must read.
     RaiseOpenBoxes();
     // Failures: without the look, boxes still come back whenever the splash moves.
-    SetTimer(hwnd, 1, win::kBoxLookMs, nullptr);
+    SetTimer(hwnd, kBoxLookTimer, win::kBoxLookMs, nullptr);
     UpdateWindow(hwnd);
 }
 
