@@ -45,9 +45,9 @@ fi
 
 # The work folder is ours alone: never remove anything else.
 case "$work" in "$root"/build/package) ;; *) echo "package: unexpected work folder $work" >&2; exit 1 ;; esac
-# A build of this very commit with the same dependencies is reused: a second run
-# (to sign, say) costs no rebuild.
-key="$commit $release $(cat "$root"/build/deps/*/.jpeg-done "$root"/build/deps/*/.gtest-done | cksum)"
+# A build of this very commit, by this script, with the same dependencies is reused:
+# a second run (to sign, say) costs no rebuild.
+key="$commit $release $(cat "$0" "$root"/build/deps/*/.jpeg-done "$root"/build/deps/*/.gtest-done | cksum)"
 if [ "$(cat "$work/.key" 2>/dev/null)" != "$key" ]; then
     rm -rf "$work"
     mkdir -p "$work/src"

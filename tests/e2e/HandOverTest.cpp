@@ -90,6 +90,9 @@ TEST_F(HandOver, AnApplicationAnsweringWithinTheFirstPauseIsWokenOnce) {
     ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, kAppSplashClass); },
                                   20000));
     SetResponseState(0);
+    // Its ticks held, the launcher cannot end before the test has read its log.
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
     std::vector<std::string> search;
@@ -110,9 +113,14 @@ TEST_F(HandOver, AWindowWhoseThreadIsHungIsHandedOverAndTheLauncherEnds) {
     ASSERT_TRUE(application->Create("SunAwtFrame", "Zentrova", SW_SHOWMINIMIZED));
     SetResponseState(1);
     application->Hang(30000);
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
-    EXPECT_EQ("Application Found", launcher->Log().back());
+    const auto log = launcher->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ("Application Found", log.back());
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
     EXPECT_TRUE(launcher->WaitExit(10000)) << "the first tick ends the wait";
 }
 
@@ -210,6 +218,8 @@ TEST_P(RuntimeReached, TheRunningApplicationIsFoundAndNothingLaunched) {
     WindowHost application(c.program);
     ASSERT_TRUE(application.Create("SunAwtFrame", "Zentrova"));
     SetResponseState(1);
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
     const auto log = launcher->Log();

@@ -27,9 +27,10 @@ check() { # check <description> <command...>
     fi
 }
 
-# The first run builds from nothing; the second reuses that build of the same commit.
-# The programs' own reproducibility shows in their equality with dist/, built elsewhere.
-rm -rf "$root/build/package"
+# The first run builds from an export of the commit (or takes the build an earlier
+# test run made of the same commit, script and dependencies: reruns of the test
+# command skip that build); the second reuses it. The programs' reproducibility shows
+# in their equality with dist/, built in another folder from the work tree.
 version=$(sed -n 's/^project(Tesmiro VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 
 "$root/scripts/package.sh" "$work/first" >"$work/first.log" 2>&1 || { cat "$work/first.log" >&2; exit 1; }
