@@ -126,11 +126,14 @@ TEST_F(FailedStart, ALauncherWaitingForTheFirstLaunchesOnceThatApplicationHasEnd
 
 TEST_F(FailedStart, ALauncherKeptOpenAfterItsHandOverBlocksNoLaterStart) {
     WriteFileBytes(work_ + "\\abc.txt", "");
-    StandInSettings({{"SplashDelayMs", 300}, {"LifetimeMs", 6000}});
+    // The test ends the application once the first launcher has handed it over: a
+    // lifetime of its own could run out before a loaded launcher had found it.
+    StandInSettings({{"SplashDelayMs", 300}, {"LifetimeMs", 600000}});
     auto first = StartLaunched();
     ASSERT_FALSE(HasFailure());
     driver::MessageBoxInfo warning = first->WaitMessageBox(30000);
     ASSERT_EQ("I am not closing automatically because file \"abc.txt\" exists", warning.text);
+    ASSERT_TRUE(driver::WaitUntil([] { return driver::EndStandInApplications() == 1; }, 20000));
     ASSERT_TRUE(WaitProcessEnd(StandInStarts()[0].pid, 20000));
     SetResponseState(0);
     auto second = Start();
