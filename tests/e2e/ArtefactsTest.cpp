@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         LauncherTest::SetUp();
         RegisterFakeRuntime();
-        StandInSettings({{"SplashDelayMs", 600000}});
+        StandInSettings({{"SplashDelayMs", kNever}});
     }
     void ExpectLink(const std::string& path, const std::string& arguments) {
         SCOPED_TRACE(path);

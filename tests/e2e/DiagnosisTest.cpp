@@ -50,7 +50,7 @@ protected:
     // Launched, but it never shows a window: the launcher keeps waiting.
     void ApplicationNeverAnswers() {
         RegisterFakeRuntime();
-        StandInSettings({{"SplashDelayMs", 600000}});
+        StandInSettings({{"SplashDelayMs", kNever}});
     }
     std::string File() const { return folder_ + "\\tesmiro.log"; }
     std::string Older() const { return folder_ + "\\tesmiro.1.log"; }
@@ -60,7 +60,7 @@ protected:
         RegisterFakeRuntime();
         // The application's splash stays until the end: gone after the stand-in's usual
         // 1.5 s, a tick on a slow machine finds only the frame that follows it.
-        StandInSettings({{"SplashDelayMs", -1}, {"SplashMs", 600000}});
+        StandInSettings({{"SplashDelayMs", -1}, {"SplashMs", kNever}});
         // Counted before the start: the launch may come before the window is ready.
         const size_t starts = StandInStarts().size();
         // Held from the start: a real tick on a slow machine would otherwise find the
@@ -186,7 +186,7 @@ TEST_F(Diagnosis, TextInTheAnsiCodePageIsWrittenAsUtf8) {
     // A runtime path with umlauts, in the ANSI code page the launcher works in.
     const std::string path = "C:\\Programme\\J\xE4v\xF6 M\xFCller\\bin";
     WriteRuntimeKey(kKey14, {Sz("JavaHome", kJre), Sz("RuntimeLib", path)});
-    StandInSettings({{"SplashDelayMs", 600000}});
+    StandInSettings({{"SplashDelayMs", kNever}});
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
     ASSERT_TRUE(WaitStandInStarts(1, 20000));
@@ -354,7 +354,7 @@ TEST_F(Diagnosis, ALauncherWithoutItsWindowKeepsTheErrorAndEndsWithCode1) {
         return process && GetExitCodeProcess(process.get(), &code) ? static_cast<long>(code) : -1L;
     };
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 600000}});
+    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", kNever}});
     {
         LauncherWindowRefused refused;
         ASSERT_TRUE(refused.ok());

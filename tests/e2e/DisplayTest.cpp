@@ -27,7 +27,7 @@ TEST_F(Display, IsTheOneThisRunAskedFor) {
 
 TEST_F(Display, TheBackgroundPictureReachesTheWindowsRightAndBottomEdges) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    StandInSettings({{"SplashDelayMs", kNever}});
     WriteFileBytes(work_ + "\\abc.txt", ""); // shown in its normal state
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());

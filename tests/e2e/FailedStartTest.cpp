@@ -49,7 +49,7 @@ class ApplicationEnds : public FailedStart, public ::testing::WithParamInterface
 
 TEST_P(ApplicationEnds, WhileItStartsIsToldInOneBoxAndTheLauncherEnds) {
     const EndCase& c = GetParam();
-    StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 300}, {"ExitCode", c.exitCodeSetting}});
+    StandInSettings({{"SplashDelayMs", kNever}, {"LifetimeMs", 300}, {"ExitCode", c.exitCodeSetting}});
     auto launcher = StartLaunched();
     ASSERT_FALSE(HasFailure());
     // The launcher's own ticks held: the test's first tick after the end is the one
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The next start after a failed one launches, whether it comes while the first
 // launcher shows its box or was waiting already.
 TEST_F(FailedStart, ASecondStartWhileTheFirstShowsItsBoxLaunches) {
-    StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 300}, {"ExitCode", 1}});
+    StandInSettings({{"SplashDelayMs", kNever}, {"LifetimeMs", 300}, {"ExitCode", 1}});
     auto first = Start();
     ASSERT_TRUE(first->WaitReady());
     ASSERT_TRUE(first->WaitMessageBox().hwnd);
@@ -108,7 +108,7 @@ TEST_F(FailedStart, ASecondStartWhileTheFirstShowsItsBoxLaunches) {
 TEST_F(FailedStart, ALauncherWaitingForTheFirstLaunchesOnceThatApplicationHasEnded) {
     // The test ends the first application once the second launcher waits: a lifetime
     // of its own could run out first on a loaded machine.
-    StandInSettings({{"SplashDelayMs", 600000}, {"LifetimeMs", 600000}, {"ExitCode", 1}});
+    StandInSettings({{"SplashDelayMs", kNever}, {"LifetimeMs", kNever}, {"ExitCode", 1}});
     auto first = StartLaunched();
     ASSERT_FALSE(HasFailure());
     auto second = Start("tesmiro-system.exe");
@@ -128,7 +128,7 @@ TEST_F(FailedStart, ALauncherKeptOpenAfterItsHandOverBlocksNoLaterStart) {
     WriteFileBytes(work_ + "\\abc.txt", "");
     // The test ends the application once the first launcher has handed it over: a
     // lifetime of its own could run out before a loaded launcher had found it.
-    StandInSettings({{"SplashDelayMs", 300}, {"LifetimeMs", 600000}});
+    StandInSettings({{"SplashDelayMs", 300}, {"LifetimeMs", kNever}});
     auto first = StartLaunched();
     ASSERT_FALSE(HasFailure());
     driver::MessageBoxInfo warning = first->WaitMessageBox(30000);
@@ -147,7 +147,7 @@ TEST_F(FailedStart, ALauncherKeptOpenAfterItsHandOverBlocksNoLaterStart) {
 // application launched before it.
 TEST_F(FailedStart, ARefusedStartDuringTheWaitStillHandsTheApplicationOver) {
     // The splash stays: gone after the usual 1.5 s, a late tick finds only the frame.
-    StandInSettings({{"SplashDelayMs", -1}, {"SplashMs", 600000}});
+    StandInSettings({{"SplashDelayMs", -1}, {"SplashMs", kNever}});
     auto launcher = StartLaunched();
     ASSERT_FALSE(HasFailure());
     LauncherTicksHeld held;
@@ -194,7 +194,7 @@ TEST_F(FailedStart, AStartClickHeldPastTheClosingTickNeverRuns) {
 // Other programs of the application's own runtime: after the start's one full
 // wait, every later search gives each of their windows a single poll (one wake-up).
 TEST_F(FailedStart, OtherProgramsOfTheRuntimeCostOneFullWaitPerRun) {
-    StandInSettings({{"SplashDelayMs", 600000}, {"Answer", 0}});
+    StandInSettings({{"SplashDelayMs", kNever}, {"Answer", 0}});
     auto other = RuntimeWindowHost();
     for (const char* title : {"Other 1", "Other 2", "Other 3"}) ASSERT_TRUE(other->Create("SunAwtFrame", title));
     SetResponseState(0);
@@ -216,7 +216,7 @@ TEST_F(FailedStart, OtherProgramsOfTheRuntimeCostOneFullWaitPerRun) {
 // Only the newest launch is watched: after "start from registy" launched again,
 // the end of the first application goes untold, the end of the second is told.
 TEST_F(FailedStart, TheNewestLaunchIsTheOneWatched) {
-    StandInSettings({{"SplashDelayMs", 600000}, {"Answer", 0}});
+    StandInSettings({{"SplashDelayMs", kNever}, {"Answer", 0}});
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     auto launcher = StartLaunched();
@@ -251,7 +251,7 @@ TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplashAndLeavesTheWindowEnabled)
     const BoxCase& c = GetParam();
     const std::string name = c.name;
     if (name == "KeepOpenWarning") WriteFileBytes(work_ + "\\abc.txt", "");
-    StandInSettings({{"SplashDelayMs", 600000}});
+    StandInSettings({{"SplashDelayMs", kNever}});
     auto launcher = StartLaunched();
     ASSERT_FALSE(HasFailure());
     LauncherTicksHeld held;

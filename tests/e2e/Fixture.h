@@ -178,6 +178,9 @@ protected:
     // A runtime registered under 1.4 with JavaHome = the fake runtime.
     void RegisterFakeRuntime();
     std::unique_ptr<Launcher> Start(const std::string& exe = "tesmiro-setup.exe");
+    // A stand-in time no test outlives (a splash that never comes, a life that never
+    // ends by itself): the test decides when, or it never happens.
+    static constexpr int kNever = 600000;
     void StandInSettings(const std::map<std::string, int>& settings);
     std::vector<StandInStart> StandInStarts() const;
     std::vector<std::string> StandInRecords() const;

@@ -41,7 +41,7 @@ TEST_F(HandOver, AlreadyRunningApplicationIsWokenAndNothingIsLaunched) {
 TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
     RegisterFakeRuntime();
     // The splash stays: a tick that came only after a shorter one had gone would find the frame.
-    StandInSettings({{"SplashDelayMs", 2500}, {"SplashMs", 600000}});
+    StandInSettings({{"SplashDelayMs", 2500}, {"SplashMs", kNever}});
     // Held from the start, so that no real tick on a slow machine comes first.
     auto held = std::make_unique<LauncherTicksHeld>();
     ASSERT_TRUE(held->ok());
@@ -85,7 +85,7 @@ TEST_F(HandOver, TheLaunchedApplicationsFrameEndsUpInFrontOfAnotherProgramsDialo
 // answers within that time is woken once.
 TEST_F(HandOver, AnApplicationAnsweringWithinTheFirstPauseIsWokenOnce) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 600000}, {"AnswerDelayMs", 150}});
+    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", kNever}, {"AnswerDelayMs", 150}});
     Launcher application("..\\jre\\bin\\javaw.exe", work_, nullptr);
     ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, kAppSplashClass); },
                                   20000));
@@ -129,7 +129,7 @@ TEST_F(HandOver, AWindowWhoseThreadIsHungIsHandedOverAndTheLauncherEnds) {
 // gives each of them one poll.
 TEST_F(HandOver, SeveralUnansweredWindowsCostOneFullWaitAndOnePollEach) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    StandInSettings({{"SplashDelayMs", kNever}});
     auto host = RuntimeWindowHost();
     HWND frameA = host->Create("SunAwtFrame", "Other Java A");
     HWND frameB = host->Create("SunAwtFrame", "Other Java B");

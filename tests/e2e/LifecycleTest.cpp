@@ -11,7 +11,7 @@ protected:
     void SetUp() override {
         LauncherTest::SetUp();
         RegisterFakeRuntime();
-        StandInSettings({{"SplashDelayMs", 600000}}); // launched, but never shows a window
+        StandInSettings({{"SplashDelayMs", kNever}}); // launched, but never shows a window
     }
     void Marker(bool present) {
         if (present) WriteFileBytes(work_ + "\\abc.txt", "");

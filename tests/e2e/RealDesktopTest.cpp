@@ -52,7 +52,7 @@ class Responsive : public LauncherTest {};
 // takes effect after the hand-over.
 TEST_F(Responsive, AnEightSecondHandOverNeverLooksHungAndKeepsWhatArrivesForAfterwards) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}, {"AnswerDelayMs", 8000}});
+    StandInSettings({{"SplashDelayMs", kNever}, {"AnswerDelayMs", 8000}});
     // With the marker file the tick after the hand-over shows the warning, and the log stays readable.
     WriteFileBytes(work_ + "\\abc.txt", "");
     auto launcher = Start();
@@ -114,7 +114,7 @@ TEST_F(Responsive, AnEightSecondHandOverNeverLooksHungAndKeepsWhatArrivesForAfte
 // launcher: the start sequence's search shows the splash after a second of waiting.
 TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLooksHung) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    StandInSettings({{"SplashDelayMs", kNever}});
     auto application = RuntimeWindowHost();
     ASSERT_TRUE(application->Create("SunAwtFrame", "Zentrova"));
     auto launcher = Start();
@@ -287,7 +287,7 @@ class OtherJavaPrograms : public LauncherTest {};
 // IDEs and business tools written in Java show windows of the same classes.
 TEST_F(OtherJavaPrograms, AreNeitherWokenNorWaitedForNorRaisedButListed) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    StandInSettings({{"SplashDelayMs", kNever}});
     WindowHost other;
     const std::vector<HWND> windows = {other.Create("SunAwtFrame", "Other Java A"),
                                        other.Create("java.awt.Frame", "Other Java B"),

@@ -15,7 +15,7 @@ protected:
         LauncherTest::SetUp();
         RegisterFakeRuntime();
         // Launched, but shows nothing and never answers: the test sets the answer.
-        StandInSettings({{"SplashDelayMs", 600000}, {"Answer", 0}});
+        StandInSettings({{"SplashDelayMs", kNever}, {"Answer", 0}});
         launcher_ = Start();
         ASSERT_TRUE(launcher_->WaitReady());
         if (keepOpen_) {

@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         LauncherTest::SetUp();
         RegisterFakeRuntime();
-        StandInSettings({{"SplashDelayMs", 600000}});
+        StandInSettings({{"SplashDelayMs", kNever}});
     }
     HWND WaitSplash(DWORD pid, int timeoutMs) {
         HWND splash = nullptr;

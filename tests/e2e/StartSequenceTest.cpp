@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Like the missing-runtime box, the box of a refused launch comes with the window restored.
 TEST_F(LauncherTest, TheRefusedLaunchsBoxRestoresTheMinimisedWindowFirst) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 600000}});
+    StandInSettings({{"SplashDelayMs", kNever}});
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     auto launcher = Start();
