@@ -22,6 +22,12 @@ if [ -z "${TESMIRO_WINE10_NS:-}" ]; then
         [ -n "$mirror" ] || { echo "wine10: no Debian source in /etc/apt/sources.list*" >&2; exit 1; }
         echo "== Wine 10: building the $suite system (once)"
         rm -rf "$system"
+        # A system rebuilt whenever it is incomplete needs no syncing of each file,
+        # and the tests read no documentation: dpkg skips both, in debootstrap's own
+        # installs too.
+        mkdir -p "$system/etc/dpkg/dpkg.cfg.d"
+        printf '%s\n' force-unsafe-io 'path-exclude=/usr/share/doc/*' 'path-exclude=/usr/share/man/*' \
+            'path-exclude=/usr/share/info/*' >"$system/etc/dpkg/dpkg.cfg.d/tesmiro"
         run debootstrap --variant=minbase "$suite" "$system" "$mirror"
         TESMIRO_WINE10_NS=install TESMIRO_WINE10_MIRROR="$mirror" \
             unshare -m "$0" sh -c "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $packages && apt-get clean" \
