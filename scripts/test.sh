@@ -27,7 +27,7 @@ lane() { # lane <name>: its log is build/<name>.test.log
         log="$build/native.log"
         : >"$log"
         run cmake -S "$root/tests/native" -B "$build/native" -G Ninja
-        run cmake --build "$build/native"
+        run nice -n 10 cmake --build "$build/native"
         cd "$build/native" && ctest --output-on-failure
         ;;
     win64) cd "$build/win64" && ctest -j $jobs_win64 --output-on-failure ;;
@@ -72,7 +72,8 @@ status=0
 if "$root/scripts/build.sh" deps && "$root/scripts/build.sh" win32 &&
     "$root/scripts/build.sh" win64 tesmiro-setup tesmiro-system; then
     start_lane win32
-    if "$root/scripts/build.sh" win64; then
+    # Behind that lane's processes, whose tests time the launcher.
+    if nice -n 10 "$root/scripts/build.sh" win64; then
         start_lane win64
         start_lane native
     else

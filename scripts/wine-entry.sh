@@ -29,7 +29,16 @@ if mkdir "$cpu_group" 2>/dev/null && echo $$ >"$cpu_group/cgroup.procs" 2>/dev/n
         echo "$entry $(($(cat "$cpu_group/cpuacct.usage") / 1000000))" >>"$lane/entry-cpu-ms.txt"
     }
     leave_group() {
-        echo $$ >/sys/fs/cgroup/cpuacct/cgroup.procs 2>/dev/null && rmdir "$cpu_group" 2>/dev/null || true
+        echo $$ >/sys/fs/cgroup/cpuacct/cgroup.procs 2>/dev/null || return 0
+        # Whatever the entry started and left running (a Wine service that outlived its
+        # session's stop) ends with it, so no later entry shares the processors with it.
+        for _ in 1 2 3 4 5; do
+            leftover=$(cat "$cpu_group/cgroup.procs" 2>/dev/null)
+            [ -n "$leftover" ] || break
+            kill -KILL $leftover 2>/dev/null || true
+            sleep 0.2
+        done
+        rmdir "$cpu_group" 2>/dev/null || true
     }
 else
     rmdir "$cpu_group" 2>/dev/null || true

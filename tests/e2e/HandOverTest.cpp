@@ -142,16 +142,25 @@ TEST_F(HandOver, SeveralUnansweredWindowsCostOneFullWaitAndOnePollEach) {
     // The log is read as the start sequence left it: no tick's search adds to it.
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
-    const DWORD started = GetTickCount();
     auto launcher = Start();
     ASSERT_TRUE(WaitStandInStarts(1, 60000));
-    const DWORD elapsed = GetTickCount() - started;
-    // One full wait (300 ms + 10 s) and 300 ms for each other window; the rest is
-    // the launcher's own start, slow for the 32-bit build under emulation. Without
-    // the shortened wait this is over 31 s.
-    EXPECT_LT(elapsed, 20000u);
-
     ASSERT_TRUE(launcher->WaitReady());
+    // The search's time on the launcher's own clock (its diagnosis lines), from its
+    // first wake-up to the launch: one full wait (300 ms + 10 s), then a poll with no
+    // pause for each other window. With a full wait for each it is over 30 s. The
+    // launcher's start before it is left out: on a loaded machine, under emulation,
+    // that alone has taken 10 s.
+    unsigned long firstWakeUp = 0, launch = 0;
+    for (const DiagnosisLine& line : DiagnosisLines()) {
+        if (line.pid != launcher->pid()) continue;
+        if (!firstWakeUp && line.text.rfind("Sending UDP :", 0) == 0) firstWakeUp = line.ms;
+        if (line.text.rfind("ExecuteFile ", 0) == 0) launch = line.ms;
+    }
+    ASSERT_NE(0u, firstWakeUp);
+    ASSERT_NE(0u, launch);
+    EXPECT_GE(launch - firstWakeUp, 10200u);
+    EXPECT_LT(launch - firstWakeUp, 20000u);
+
     auto log = launcher->Log();
     std::vector<std::string> search;
     for (const std::string& line : log)

@@ -3,6 +3,7 @@
 #include "WindowHost.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace e2e {
 namespace {
@@ -245,11 +246,22 @@ TEST_F(Search, AWindowThatNeverAnswersHoldsTheSearchForTenSeconds) {
     auto application = RuntimeWindowHost();
     application->Create("SunAwtFrame", "Silent");
     SetResponseState(0);
-    const DWORD started = GetTickCount();
+    const std::string noAnswer = "No Answer : \"SunAwtFrame\" \"Silent\"";
     ASSERT_TRUE(driver::Click(launcher_->form(), "Find windows"));
-    ASSERT_TRUE(launcher_->WaitLogLine("No Answer : \"SunAwtFrame\" \"Silent\"", 30000));
-    const DWORD held = GetTickCount() - started;
-    EXPECT_GE(held, 10000u);
+    ASSERT_TRUE(launcher_->WaitLogLine(noAnswer, 30000));
+    // Timed on the launcher's own clock (its diagnosis lines), from the window's
+    // first wake-up to its "No Answer": 300 ms and ten polls a second apart. A loaded
+    // machine delays what this test sees, not the launcher's timers.
+    std::vector<DiagnosisLine> own;
+    for (const DiagnosisLine& line : DiagnosisLines())
+        if (line.pid == launcher_->pid()) own.push_back(line);
+    const auto answer = std::find_if(own.begin(), own.end(), [&](const DiagnosisLine& l) { return l.text == noAnswer; });
+    ASSERT_NE(own.end(), answer);
+    auto firstWakeUp = answer;
+    while (firstWakeUp != own.begin() && std::prev(firstWakeUp)->text.rfind("Sending UDP :", 0) == 0) --firstWakeUp;
+    ASSERT_EQ(11, answer - firstWakeUp) << "a wake-up and ten more polls";
+    const unsigned long held = answer->ms - firstWakeUp->ms;
+    EXPECT_GE(held, 10200u);
     EXPECT_LT(held, 15000u);
 }
 
