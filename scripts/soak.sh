@@ -53,12 +53,18 @@ cp "$dist/zentrova-standin.exe" "$drive/Soak/jre/bin/java.exe"
 cp "$dist/Kestrum.dll" "$drive/Soak/jre/bin/"
 wine() { "$root/scripts/wine-run.sh" "$run" "$@"; }
 run wine reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHome /t REG_SZ /d 'C:\Soak\jre' /reg:32 /f
-# The desktop up before the first episode, as on a Windows session: the launcher no
-# longer asks for it before its launch, and a stand-in that came up with the
-# session's desktop still in the making kept a control window the driver never saw.
-run wine "$driver" windows
-# ... and up between episodes too, when no program of the session runs.
-wine "$driver" hold >/dev/null 2>&1 &
+# The desktop up before the first episode, as on a Windows session, and kept up
+# between episodes, when no program of the session runs: Wine ends a desktop that
+# nothing uses and makes it again from the next process that needs it, while that
+# comes up, and a stand-in that came up with the desktop still in the making kept a
+# control window the driver never saw. The first episode waits until it is up.
+rm -f "$drive/Soak/desktop-up"
+wine "$driver" hold 'C:\Soak\desktop-up' >"$run/hold.txt" 2>&1 &
+for _ in $(seq 600); do
+    [ ! -f "$drive/Soak/desktop-up" ] || break
+    sleep 0.1
+done
+[ -f "$drive/Soak/desktop-up" ] || { echo "soak: the session's desktop did not come up within 60 s" >&2; exit 1; }
 diagnosis="$drive/users/$(id -un)/AppData/Local/Tesmiro/tesmiro.log"
 record="$drive/Soak/jre/bin/standin.log"
 work="$drive/Soak/work"

@@ -3,7 +3,8 @@
 //   tesmiro-driver wait-log <text> <ms>   (exit 0 once a log line equals or starts with text)
 //   tesmiro-driver attend <program> <folder> [second=<ms>] [close=<ms>] [click=<ms>]
 //   tesmiro-driver leftovers <image>...
-//   tesmiro-driver hold   (keeps the session's desktop up until ended)
+//   tesmiro-driver hold [<file>]   (keeps the session's desktop up until ended; makes the
+//                                   file once it is up)
 //   tesmiro-driver window (exit 0 when this session's desktop can make a window)
 // "pid=<n>" first picks the launcher of that process (else the first one found).
 #include "Driver.h"
@@ -273,7 +274,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: tesmiro-driver [pid=<n>] log|windows|msgbox|dismiss|click <caption>|tick <n>|"
                              "wait-log <text> <ms>|attend <program> <folder> [second=|close=|click=<ms>]|"
-                             "leftovers <image>...|hold|window\n");
+                             "leftovers <image>...|hold [<file>]|window\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -283,6 +284,8 @@ int main(int argc, char** argv) {
         // Wine ends a desktop that nothing uses any more, and starts it again from the
         // next process that needs it, in that process's job and while it comes up.
         GetDesktopWindow();
+        // The file given says the desktop is up (this program's output shows only at its end).
+        if (argc > 2) CloseHandle(CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         Sleep(INFINITE);
     }
     if (command == "window") {
