@@ -27,6 +27,7 @@ lane() { # lane <name>: its log is build/<name>.test.log
         log="$build/native.log"
         : >"$log"
         run cmake -S "$root/tests/native" -B "$build/native" -G Ninja
+        # Behind the Wine lanes' processes: no lane waits for this one.
         run nice -n 10 cmake --build "$build/native"
         cd "$build/native" && ctest --output-on-failure
         ;;
@@ -72,8 +73,9 @@ status=0
 if "$root/scripts/build.sh" deps && "$root/scripts/build.sh" win32 &&
     "$root/scripts/build.sh" win64 tesmiro-setup tesmiro-system; then
     start_lane win32
-    # Behind that lane's processes, whose tests time the launcher.
-    if nice -n 10 "$root/scripts/build.sh" win64; then
+    # At full priority: behind that lane's processes it ended minutes later, and so
+    # did the two lanes that wait for it.
+    if "$root/scripts/build.sh" win64; then
         start_lane win64
         start_lane native
     else
