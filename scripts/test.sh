@@ -58,8 +58,8 @@ start_lane() { # start_lane <name>: in the background, if asked for
     pids="$pids $!:$1"
 }
 
-# The Wine 10 system and its tools are built from the start, beside the builds:
-# that is mostly waiting on the archive and the disk.
+# The Wine 10 system and its tools are built from the start, beside the builds,
+# so that its lane can start with the 64-bit one.
 wine10_pid=""
 if wants win64-wine10; then
     "$root/scripts/wine10.sh" scripts/wine-tools.sh build/wine10 >"$build/wine10.prepare.log" 2>&1 &
