@@ -77,15 +77,23 @@ if [ "${options[*]:-}" != none ]; then
     # A session whose desktop cannot make a window fails every test that shows one
     # (seen once on a loaded machine, cause unknown): it is made again, twice at
     # most, and what the probe found is printed. The third goes on regardless.
+    # A session that did not start (once, silently, on a loaded machine) is made again too.
     attempt=1
     while :; do
-        "$(dirname "$0")/wine-session.sh" start "$wine_root" "$session" ${options[@]+"${options[@]}"}
-        [ -n "$probe" ] || break
-        found=$("$(dirname "$0")/wine-run.sh" "$session" "$probe" window 2>&1) && break
-        echo "$entry: session $attempt of 3 cannot make a window: $found" >&2
+        # Its messages go through a file: what it starts in the background keeps a pipe open.
+        if ! "$(dirname "$0")/wine-session.sh" start "$wine_root" "$session" ${options[@]+"${options[@]}"} \
+            >"$lane/$entry.start.log" 2>&1; then
+            echo "$entry: session $attempt of 3 did not start: $(cat "$lane/$entry.start.log")" >&2
+        elif [ -z "$probe" ]; then
+            break
+        else
+            found=$("$(dirname "$0")/wine-run.sh" "$session" "$probe" window 2>&1) && break
+            echo "$entry: session $attempt of 3 cannot make a window: $found" >&2
+        fi
         [ $attempt -lt 3 ] || break
         attempt=$((attempt + 1))
     done
+    rm -f "$lane/$entry.start.log"
 else
     trap leave_group EXIT
 fi

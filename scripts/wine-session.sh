@@ -97,7 +97,10 @@ ENV
     . "$env_file"
     # Display settings are read when the prefix's wineserver starts: set them first.
     if [ -n "$dpi$caption" ]; then
-        reg() { "$loader/wine64" reg add "$@" /f </dev/null >/dev/null 2>&1; }
+        reg() {
+            "$loader/wine64" reg add "$@" /f </dev/null >"$run/tmp/reg.log" 2>&1 ||
+                { echo "session: reg add $* failed: $(cat "$run/tmp/reg.log")" >&2; exit 1; }
+        }
         if [ -n "$dpi" ]; then
             reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi"
             reg 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi"
