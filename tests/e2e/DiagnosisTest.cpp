@@ -242,10 +242,7 @@ TEST_F(Diagnosis, AFileStillBeingWrittenIsNotRotatedUnderItsWriter) {
     ASSERT_TRUE(first->WaitLogLine(kOwnWindowLine, 20000));
     const std::string older = FileExists(Older()) ? ReadFileBytes(Older()) : "";
     EXPECT_EQ(std::string::npos, older.find(kOwnWindowLine)) << "the first launcher wrote into tesmiro.1.log";
-    bool inTheFile = false;
-    for (const DiagnosisLine& line : DiagnosisLines())
-        inTheFile = inTheFile || (line.pid == first->pid() && line.text == kOwnWindowLine);
-    EXPECT_TRUE(inTheFile);
+    EXPECT_TRUE(Contains(DiagnosisTextsOf(first->pid()), kOwnWindowLine));
 }
 
 // A user whose profile folder's name lies outside the ANSI code page.
@@ -297,13 +294,10 @@ TEST_F(Diagnosis, ALauncherClosedBeforeItsLaunchLosesNoLine) {
     ASSERT_TRUE(box.hwnd);
     PostMessageA(launcher->form(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(launcher->WaitExit(10000));
-    std::vector<std::string> lines;
-    for (const DiagnosisLine& line : DiagnosisLines())
-        if (line.pid == launcher->pid()) lines.push_back(line.text);
     EXPECT_EQ((std::vector<std::string>{"Registry Key has has an Entry Called \"JavaHome\"  with a value of \"\"",
                                         "JavaHome = \"\"", std::string("Application Path =") + kDist,
                                         "End: closed by a close request"}),
-              lines);
+              DiagnosisTextsOf(launcher->pid()));
 }
 
 // Every way the launcher is closed from outside writes one end line, its own.
@@ -332,8 +326,8 @@ TEST_P(EndsFromOutside, WriteOneEndLine) {
     }
     ASSERT_TRUE(launcher->WaitExit(10000));
     std::vector<std::string> ends;
-    for (const DiagnosisLine& line : DiagnosisLines())
-        if (line.pid == launcher->pid() && line.text.rfind("End:", 0) == 0) ends.push_back(line.text);
+    for (const std::string& text : DiagnosisTextsOf(launcher->pid()))
+        if (text.rfind("End:", 0) == 0) ends.push_back(text);
     EXPECT_EQ(std::vector<std::string>{c.line}, ends);
 }
 
@@ -365,9 +359,7 @@ TEST_F(Diagnosis, ALauncherWithoutItsWindowKeepsTheErrorAndEndsWithCode1) {
         driver::Dismiss(box);
         ASSERT_TRUE(launcher->WaitExit(10000));
         EXPECT_EQ(1, exitCode(*launcher));
-        std::vector<std::string> texts;
-        for (const DiagnosisLine& line : DiagnosisLines())
-            if (line.pid == launcher->pid()) texts.push_back(line.text);
+        const std::vector<std::string> texts = DiagnosisTextsOf(launcher->pid());
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ("End: the launcher window could not be made, closed", texts.back());
         EXPECT_TRUE(HasErrorLine(launcher->pid(), box.text, "", "winlayer/Form.cpp"));

@@ -205,12 +205,25 @@ std::vector<DiagnosisLine> DiagnosisLines() {
     return lines;
 }
 
+std::vector<DiagnosisLine> DiagnosisLinesOf(unsigned long pid) {
+    std::vector<DiagnosisLine> own;
+    for (const DiagnosisLine& line : DiagnosisLines())
+        if (line.pid == pid) own.push_back(line);
+    return own;
+}
+
+std::vector<std::string> DiagnosisTextsOf(unsigned long pid) {
+    std::vector<std::string> texts;
+    for (const DiagnosisLine& line : DiagnosisLinesOf(pid)) texts.push_back(line.text);
+    return texts;
+}
+
 bool HasErrorLine(unsigned long pid, const std::string& text, const std::string& detail, const std::string& file) {
     const std::string start = "Error: " + text + " (" + detail + file + ":";
-    for (const DiagnosisLine& line : DiagnosisLines()) {
-        if (line.pid != pid || line.text.size() <= start.size() + 1 || line.text.rfind(start, 0) != 0) continue;
-        const std::string lineNumber = line.text.substr(start.size(), line.text.size() - start.size() - 1);
-        if (line.text.back() == ')' && lineNumber.find_first_not_of("0123456789") == std::string::npos) return true;
+    for (const std::string& text : DiagnosisTextsOf(pid)) {
+        if (text.size() <= start.size() + 1 || text.rfind(start, 0) != 0) continue;
+        const std::string lineNumber = text.substr(start.size(), text.size() - start.size() - 1);
+        if (text.back() == ')' && lineNumber.find_first_not_of("0123456789") == std::string::npos) return true;
     }
     return false;
 }

@@ -79,8 +79,11 @@ struct DiagnosisLine {
     std::string text;
 };
 bool ParseDiagnosisLine(const std::string& line, DiagnosisLine& parsed);
-// The file's lines without the headers, in the order written.
+// The file's lines without the headers, in the order written: all of them, or one
+// process's only, whole or as texts.
 std::vector<DiagnosisLine> DiagnosisLines();
+std::vector<DiagnosisLine> DiagnosisLinesOf(unsigned long pid);
+std::vector<std::string> DiagnosisTextsOf(unsigned long pid);
 // Whether the launcher wrote "Error: <text> (<detail><file>:<line>)" to the
 // diagnosis file: the error's text and the source file it was raised in.
 bool HasErrorLine(unsigned long pid, const std::string& text, const std::string& detail, const std::string& file);

@@ -151,8 +151,7 @@ TEST_F(HandOver, SeveralUnansweredWindowsCostOneFullWaitAndOnePollEach) {
     // launcher's start before it is left out: on a loaded machine, under emulation,
     // that alone has taken 10 s.
     unsigned long firstWakeUp = 0, launch = 0;
-    for (const DiagnosisLine& line : DiagnosisLines()) {
-        if (line.pid != launcher->pid()) continue;
+    for (const DiagnosisLine& line : DiagnosisLinesOf(launcher->pid())) {
         if (!firstWakeUp && line.text.rfind("Sending UDP :", 0) == 0) firstWakeUp = line.ms;
         if (line.text.rfind("ExecuteFile ", 0) == 0) launch = line.ms;
     }

@@ -170,9 +170,7 @@ TEST_F(Responsive, ANeverAnsweringWindowAtTheStartShowsTheSplashSoonAndNeverLook
     EXPECT_FALSE(watch.seenHung);
     ASSERT_TRUE(launcher->WaitReady());
     // The file waits for the launch; its lines keep the times they came at.
-    std::vector<DiagnosisLine> lines;
-    for (const DiagnosisLine& line : DiagnosisLines())
-        if (line.pid == launcher->pid()) lines.push_back(line);
+    const std::vector<DiagnosisLine> lines = DiagnosisLinesOf(launcher->pid());
     ASSERT_FALSE(lines.empty());
     long firstWakeUp = -1;
     for (const DiagnosisLine& line : lines)

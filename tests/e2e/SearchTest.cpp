@@ -252,9 +252,7 @@ TEST_F(Search, AWindowThatNeverAnswersHoldsTheSearchForTenSeconds) {
     // Timed on the launcher's own clock (its diagnosis lines), from the window's
     // first wake-up to its "No Answer": 300 ms and ten polls a second apart. A loaded
     // machine delays what this test sees, not the launcher's timers.
-    std::vector<DiagnosisLine> own;
-    for (const DiagnosisLine& line : DiagnosisLines())
-        if (line.pid == launcher_->pid()) own.push_back(line);
+    const std::vector<DiagnosisLine> own = DiagnosisLinesOf(launcher_->pid());
     const auto answer = std::find_if(own.begin(), own.end(), [&](const DiagnosisLine& l) { return l.text == noAnswer; });
     ASSERT_NE(own.end(), answer);
     auto firstWakeUp = answer;
