@@ -1,13 +1,13 @@
 #!/bin/sh
 # Installs, builds and runs every test: the pure logic natively under sanitizers,
 # both targets under Debian 12's Wine 8, and the 64-bit target's suite again under
-# Debian 13's Wine 10 (scripts/wine10.sh), when asked for; not by default, as with it
-# a clean clone's run takes longer than CI allows here.
-# usage: test.sh [lane...]   lanes: native win64 win32 (the default), win64-wine10
+# Debian 13's Wine 10 (scripts/wine10.sh): changes that behave differently between
+# the two Wine generations are caught here, not later.
+# usage: test.sh [lane...]   lanes: native win64 win32 win64-wine10 (all by default)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/common.sh"
-lanes=${*:-native win64 win32}
+lanes=${*:-native win64 win32 win64-wine10}
 "$root/scripts/install-deps.sh"
 build="$root/build"
 mkdir -p "$build"
