@@ -34,7 +34,7 @@ public:
     explicit QuietDesktop(const std::string& javaHome) : WindowsDesktop(javaHome, 0) {}
     void SendWakeUp() override {}
     void Log(const std::string&) override {}
-    void ShowSplash() override {}
+    bool ShowSplash() override { return true; }
     bool Ending() override { return false; }
 };
 

@@ -19,14 +19,22 @@ constexpr KNOWNFOLDERID kLocalAppData = {0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55
 
 ULONGLONG AsNumber(const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 
-// Milliseconds since this process was created, read once from the wall clock;
-// from then on the lines count on the monotonic tick.
-ULONGLONG MillisecondsSinceCreation() {
+// When this process was created, on the wall clock (UTC); now when that cannot be
+// read, and the lines then count from now.
+FILETIME ProcessCreation() {
     FILETIME now, created, exited, kernel, user;
     GetSystemTimeAsFileTime(&now);
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user) || AsNumber(now) < AsNumber(created))
-        return 0;
-    return (AsNumber(now) - AsNumber(created)) / 10000;
+        return now;
+    return created;
+}
+
+// Milliseconds from then to now, read once from the wall clock; from then on the
+// lines count on the monotonic tick.
+ULONGLONG MillisecondsSince(const FILETIME& then) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return AsNumber(now) > AsNumber(then) ? (AsNumber(now) - AsNumber(then)) / 10000 : 0;
 }
 
 // Held while a launcher looks at the file's size, rotates it and opens it, so
@@ -71,7 +79,8 @@ VS_FIXEDFILEINFO OwnVersion() {
 
 std::string Utf8Line(const std::string& ansiText) { return win::Utf8FromAnsi(ansiText + "\r\n"); }
 
-DiagnosisFile::DiagnosisFile() : sinceCreation_(MillisecondsSinceCreation()), created_(GetTickCount64()) {}
+DiagnosisFile::DiagnosisFile()
+    : origin_(ProcessCreation()), sinceCreation_(MillisecondsSince(origin_)), created_(GetTickCount64()) {}
 
 DiagnosisFile::~DiagnosisFile() { Open(); }
 
@@ -114,8 +123,10 @@ void DiagnosisFile::Open() {
 
     const std::string program = win::ModuleFileName();
     const char* name = program.c_str() + texts::FileNameStart(program);
+    // The header's time is the lines' origin: a line's time is it plus its offset.
     SYSTEMTIME t;
-    GetLocalTime(&t);
+    FILETIME local;
+    if (!FileTimeToLocalFileTime(&origin_, &local) || !FileTimeToSystemTime(&local, &t)) GetLocalTime(&t);
     const VS_FIXEDFILEINFO v = OwnVersion();
     // wsprintf writes at most 1024 characters: the folder goes on after it.
     char header[1024];

@@ -33,6 +33,8 @@ private:
     win::Handle lock_;
     bool opened_ = false;
     std::vector<std::string> waiting_;
+    // When the process was created (UTC), the origin of every line's offset.
+    FILETIME origin_;
     ULONGLONG sinceCreation_;
     ULONGLONG created_;
 };

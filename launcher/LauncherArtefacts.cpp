@@ -12,7 +12,7 @@ void LauncherSystem::NotSaved(const char* link, const win::Exception& e) {
     // is told like one it cannot save, and the rest goes on.
     std::string text = link;
     window_.Log(text.append(" not saved: ").append(e.what()));
-    ErrorShown(e.what(), std::string("saving ").append(link).append(", ").append(e.Place()));
+    ErrorLogged(e, std::string("saving ").append(link).append(", "));
 }
 
 void LauncherSystem::WriteArtefacts(const std::string& javaHome, const std::string& folder) {
@@ -36,5 +36,6 @@ void LauncherSystem::WriteArtefacts(const std::string& javaHome, const std::stri
         // Standard users may not write beside an installed launcher: the script is
         // a convenience, the launch is what they came for.
         window_.Log(std::string("tesmiro.bat not written: ") + e.what());
+        ErrorLogged(e, "writing tesmiro.bat, ");
     }
 }

@@ -34,7 +34,18 @@ public:
 
     void SendWakeUp() override { system_.SendWakeUp(); }
     void Log(const std::string& line) override { window_.Log(line); }
-    void ShowSplash() override { window_.ShowSplash(); }
+    bool ShowSplash() override {
+        try {
+            window_.ShowSplash();
+            return true;
+        } catch (const win::Exception& e) {
+            // The launch must not wait for a picture: the first tick tries again.
+            system_.ErrorLogged(e, "showing the splash, ");
+        } catch (const std::exception& e) {
+            system_.ErrorLogged(win::Exception(e.what()), "showing the splash");
+        }
+        return false;
+    }
     // The session's end arrives during a pause.
     bool Ending() override { return window_.Closing(); }
 
@@ -51,6 +62,10 @@ LauncherSystem::LauncherSystem(LauncherWindow& window) : window_(window) {
 
 LauncherSystem::~LauncherSystem() { win::Application().SetErrorObserver(nullptr); }
 
+void LauncherSystem::ErrorLogged(const win::Exception& e, const std::string& doing) {
+    ErrorShown(e.what(), doing + e.Place());
+}
+
 void LauncherSystem::ErrorShown(const std::string& text, const std::string& place) {
     std::string line = "Error: " + text;
     if (!place.empty()) line.append(" (").append(place).append(")");
@@ -64,9 +79,9 @@ std::unique_ptr<run::RuntimeKey> LauncherSystem::OpenRuntimeKey() {
 }
 
 std::string LauncherSystem::LauncherDirectory() { return ::LauncherDirectory(); }
-bool LauncherSystem::MarkerFileExists() { return ::MarkerFileExists(); }
+bool LauncherSystem::MarkerFileExists() noexcept { return ::MarkerFileExists(); }
 
-void LauncherSystem::EndLine(const std::string& line) {
+void LauncherSystem::EndLine(const std::string& line) noexcept {
     diagnosis_.Line(line);
     diagnosis_.Open();
 }
@@ -83,9 +98,11 @@ search::Outcome LauncherSystem::Search(const std::string& javaHome, bool verbose
     return search::Search(desktop.Windows(), verbose, desktop, memory, splashAfterASecond);
 }
 
-bool LauncherSystem::RuntimeRunning(const std::string& javaHome) { return RuntimeProcesses(javaHome).AnyProcessRuns(); }
-bool LauncherSystem::TakeClaim() { return launchClaim_.Take(); }
-void LauncherSystem::ReleaseClaim() { launchClaim_.Release(); }
+bool LauncherSystem::RuntimeRunning(const std::string& javaHome) noexcept {
+    return RuntimeProcesses(javaHome).AnyProcessRuns();
+}
+bool LauncherSystem::TakeClaim() noexcept { return launchClaim_.Take(); }
+void LauncherSystem::ReleaseClaim() noexcept { launchClaim_.Release(); }
 
 run::LaunchOutcome LauncherSystem::Launch(const std::string& program, const std::string& params,
                                           const std::string& folder) {
@@ -100,7 +117,7 @@ run::LaunchOutcome LauncherSystem::Launch(const std::string& program, const std:
     return outcome;
 }
 
-bool LauncherSystem::LaunchedProcessEnded(std::uint32_t& exitCode) {
+bool LauncherSystem::LaunchedProcessEnded(std::uint32_t& exitCode) noexcept {
     // A launch the shell handed on without a process cannot be watched.
     if (!launchedProcess_ || WaitForSingleObject(launchedProcess_.get(), 0) != WAIT_OBJECT_0) return false;
     DWORD code = 0;

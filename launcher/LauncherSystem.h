@@ -30,7 +30,7 @@ public:
     // Failures: a socket that cannot be opened raises UDPSockError, shown by the
     // default display. A datagram that cannot leave is not reported: it is lost
     // like one nobody receives, and the polls find out.
-    void SendWakeUp();
+    void SendWakeUp() override;
 
     // Failures: OpenRuntimeKey's key raises ERegistryException for a value of
     // another type; WriteArtefacts logs what it could not write or make and goes
@@ -39,17 +39,21 @@ public:
     // what a wake-up raises.
     std::unique_ptr<run::RuntimeKey> OpenRuntimeKey() override;
     std::string LauncherDirectory() override;
-    bool MarkerFileExists() override;
-    void EndLine(const std::string& line) override;
+    bool MarkerFileExists() noexcept override;
+    void EndLine(const std::string& line) noexcept override;
     search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
                            const search::Memory& memory) override;
-    bool RuntimeRunning(const std::string& javaHome) override;
-    bool TakeClaim() override;
-    void ReleaseClaim() override;
+    bool RuntimeRunning(const std::string& javaHome) noexcept override;
+    bool TakeClaim() noexcept override;
+    void ReleaseClaim() noexcept override;
     void WriteArtefacts(const std::string& javaHome, const std::string& folder) override;
     run::LaunchOutcome Launch(const std::string& program, const std::string& params,
                               const std::string& folder) override;
-    bool LaunchedProcessEnded(std::uint32_t& exitCode) override;
+    bool LaunchedProcessEnded(std::uint32_t& exitCode) noexcept override;
+
+    // An error that is only logged, not shown: its "Error:" line, with what was
+    // being done before the place it was raised at.
+    void ErrorLogged(const win::Exception& e, const std::string& doing);
 
 private:
     // Every error the default display shows is kept in the diagnosis file too, as

@@ -34,7 +34,7 @@ bool LauncherWindow::MakeWindow() {
     OnClick(kCloseLabel, [this] { run_.CloseClicked(); });
     OnClick(kFindWindowsButton, [this] { run_.ListWindowsClicked(); });
     OnClick(kStartButton, [this] { run_.StartClicked(); });
-    OnClick(kSendButton, [this] { system_.SendWakeUp(); });
+    OnClick(kSendButton, [this] { run_.SendClicked(); });
     waitTimer_->OnTimer = [this] { run_.Tick(); };
     windowMade_ = true;
     return true;
@@ -54,6 +54,12 @@ void LauncherWindow::DoShow() {
     }
     // Opened with the launch, or now when the start launched nothing.
     system_.Diagnosis().Open();
+}
+// Under Wine a window that shows lands above the splash on the display, whatever
+// the always-on-top band says; with the marker file it would hide the splash.
+void LauncherWindow::Appeared() { SplashToFront(); }
+void LauncherWindow::SplashToFront() {
+    if (splash_) splash_->BringToFront();
 }
 void LauncherWindow::CloseRequest() { run_.CloseRequested(); }
 void LauncherWindow::SessionEnding() { run_.SessionEnding(); }
@@ -83,8 +89,11 @@ void LauncherWindow::Log(const std::string& line) {
     else
         earlyLines_ += line + "\r\n";
 }
-void LauncherWindow::RestoreWindow() { SetWindowState(win::TWindowState::wsNormal); }
-void LauncherWindow::MinimiseWindow() { SetWindowState(win::TWindowState::wsMinimized); }
+void LauncherWindow::RestoreWindow() noexcept {
+    SetWindowState(win::TWindowState::wsNormal);
+    SplashToFront();
+}
+void LauncherWindow::MinimiseWindow() noexcept { SetWindowState(win::TWindowState::wsMinimized); }
 // A box comes with the window: the user may close the launcher while it is open.
 void LauncherWindow::ShowMessage(const std::string& text) {
     MakeWindow();
@@ -97,10 +106,17 @@ void LauncherWindow::ShowKeepOpenWarning() {
 void LauncherWindow::StartTimer() {
     if (MakeWindow()) waitTimer_->SetEnabled(true);
 }
-void LauncherWindow::StopTimer() {
+void LauncherWindow::ShowError(const std::exception_ptr& error) noexcept {
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        win::ShowCurrentException();
+    }
+}
+void LauncherWindow::StopTimer() noexcept {
     if (waitTimer_) waitTimer_->SetEnabled(false);
 }
-void LauncherWindow::CloseWindow() { Close(); }
+void LauncherWindow::CloseWindow() noexcept { Close(); }
 
 void LauncherWindow::ShowSplash() {
     if (splash_) return;
@@ -108,6 +124,6 @@ void LauncherWindow::ShowSplash() {
     splash_->ShowSplash();
 }
 
-void LauncherWindow::HideSplash() {
+void LauncherWindow::HideSplash() noexcept {
     if (splash_) ShowWindow(splash_->Handle(), SW_HIDE);
 }

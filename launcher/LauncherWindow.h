@@ -30,19 +30,24 @@ public:
     void ClearLog() override;
     // The line goes to the log box and the diagnosis file.
     void Log(const std::string& line) override;
-    void RestoreWindow() override;
-    void MinimiseWindow() override;
+    // Back in front of the window: the splash, then the boxes.
+    void RestoreWindow() noexcept override;
+    void MinimiseWindow() noexcept override;
     void ShowMessage(const std::string& text) override;
     void ShowKeepOpenWarning() override;
+    void ShowError(const std::exception_ptr& error) noexcept override;
     void StartTimer() override;
-    void StopTimer() override;
+    void StopTimer() noexcept override;
     void ShowSplash() override;
-    void HideSplash() override;
-    void CloseWindow() override;
+    void HideSplash() noexcept override;
+    void CloseWindow() noexcept override;
 
 private:
     void DoShow() override;
+    void Appeared() override;
     bool MakeWindowForShow() override { return MakeWindow(); }
+    // The splash, when up, back above the launcher window and under the boxes.
+    void SplashToFront();
     void WindowNotMade() override;
     void CloseRequest() override;
     void SessionEnding() override;

@@ -37,9 +37,12 @@ RuntimeProcesses::FileId RuntimeProcesses::IdOf(const wchar_t* path) {
     return id;
 }
 
-RuntimeProcesses::RuntimeProcesses(const std::string& javaHome) {
-    if (javaHome.empty()) return;
-    active_ = true;
+RuntimeProcesses::RuntimeProcesses(const std::string& javaHome) : anyJava_(javaHome.empty()) {
+    if (anyJava_) {
+        javaw_ = win::Utf16FromAnsi(texts::kJavawFile);
+        java_ = win::Utf16FromAnsi(texts::kJavaFile);
+        return;
+    }
     const std::vector<wchar_t> javaw = win::Utf16FromAnsi(javaHome + texts::kJavaw);
     const std::vector<wchar_t> java = win::Utf16FromAnsi(javaHome + texts::kJava);
     javawId_ = IdOf(javaw.data());
@@ -49,7 +52,6 @@ RuntimeProcesses::RuntimeProcesses(const std::string& javaHome) {
 }
 
 bool RuntimeProcesses::Runs(HWND window) {
-    if (!active_) return false;
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     // A window gone meanwhile reads as untitled later and is skipped there.
@@ -62,7 +64,7 @@ bool RuntimeProcesses::Runs(HWND window) {
 }
 
 bool RuntimeProcesses::AnyProcessRuns() const {
-    if (!active_) return false;
+    if (anyJava_) return false;
     // Invalid as a file handle is when the snapshot fails.
     win::FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     // Without the list nothing is known to run: the launch goes ahead.
@@ -79,6 +81,12 @@ bool RuntimeProcesses::IsRuntimeImage(DWORD pid, bool unexaminable) const {
     std::vector<wchar_t> image(kPathRoom);
     DWORD size = kPathRoom;
     if (!process || !QueryFullProcessImageNameW(process.get(), 0, image.data(), &size)) return unexaminable;
+    if (anyJava_) {
+        const wchar_t* name = image.data();
+        for (const wchar_t* c = image.data(); *c; ++c)
+            if (*c == L'\\' || *c == L'/' || *c == L':') name = c + 1;
+        return lstrcmpiW(name, javaw_.data()) == 0 || lstrcmpiW(name, java_.data()) == 0;
+    }
     const FileId id = IdOf(image.data());
     if (id.valid && (javawId_.valid || javaId_.valid)) return id == javawId_ || id == javaId_;
     // A file that cannot be opened: its name is all there is.

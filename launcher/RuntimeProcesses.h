@@ -2,7 +2,8 @@
 // shared by every Java program, so a window counts only when its process runs the
 // runtime this start read (JavaHome\bin\javaw.exe or java.exe). The files are
 // compared, not their names: a runtime reached through another drive letter, a
-// junction or a link is the same runtime.
+// junction or a link is the same runtime. With no runtime known (JavaHome empty),
+// any process whose program is named javaw.exe or java.exe counts.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,11 +14,12 @@ class RuntimeProcesses {
 public:
     explicit RuntimeProcesses(const std::string& javaHome);
 
-    // False for a window of another program, and for every window when JavaHome
-    // is empty; true when the window's process cannot be examined.
+    // False for a window of another program; true when the window's process
+    // cannot be examined.
     bool Runs(HWND window);
-    // Whether any other process runs the runtime now. A process that cannot be
-    // examined does not count: this only keeps a waiting launcher from launching.
+    // Whether any other process runs the runtime now; false when none is known. A
+    // process that cannot be examined does not count: this only keeps a waiting
+    // launcher from launching.
     bool AnyProcessRuns() const;
 
     // A file as the system knows it: its volume and its index there. Not valid
@@ -35,7 +37,8 @@ private:
     // unexaminable: the answer for a process that cannot be examined.
     bool IsRuntimeImage(DWORD pid, bool unexaminable) const;
 
-    bool active_ = false;
+    // No runtime known: a program's name is all there is to go by.
+    bool anyJava_ = false;
     // The runtime's two programs: their files, and their long names for when a
     // file cannot be opened (compared as text then).
     FileId javawId_, javaId_;

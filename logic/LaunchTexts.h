@@ -15,6 +15,9 @@ constexpr const char* kSystemMode = "ShowSetupSys";
 extern const char* const kLaunchMode;
 constexpr const char* kJavaw = "\\bin\\javaw.exe";
 constexpr const char* kJava = "\\bin\\java.exe";
+// The runtime's two programs' file names, without "\bin\".
+constexpr const char* kJavawFile = kJavaw + 5;
+constexpr const char* kJavaFile = kJava + 5;
 constexpr const char* kNoRuntimeMessage =
     "Error opening key to Java runtime\r!! CANNOT FIND ANY INSTALLED JAVA RUNTIME !!";
 constexpr const char* kNoRuntimeLine =

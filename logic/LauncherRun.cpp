@@ -18,8 +18,8 @@ void LauncherRun::Become(Phase phase, Awaiting awaiting) {
     Settle();
 }
 
-void LauncherRun::Settle() {
-    if (!claimHeld_ || awaiting_ == Awaiting::OwnLaunch) return;
+void LauncherRun::Settle() noexcept {
+    if (!claimHeld_ || AwaitsOwnLaunch()) return;
     claimHeld_ = false;
     system_.ReleaseClaim();
 }
@@ -29,15 +29,34 @@ void LauncherRun::Shown() {
     try {
         Start();
     } catch (...) {
-        // Without its timer the launcher waits for the user, who has the buttons.
-        if (phase_ == Phase::Starting) Become(Phase::KeptOpen, Awaiting::Nothing);
-        throw;
+        // Ended inside a box: nothing more is shown.
+        if (Over()) return;
+        if (phase_ != Phase::Starting) throw;
+        if (!AwaitsOwnLaunch()) {
+            // Without its timer the launcher waits for the user, who has the buttons.
+            Become(Phase::KeptOpen, Awaiting::Nothing);
+            display_.HideSplash();
+            throw;
+        }
+        // The application is on its way: the error is told, and the application
+        // is then waited for as on any other road.
+        display_.ShowError(std::current_exception());
     }
     if (phase_ != Phase::Starting) return; // a close request arrived during a box or a search
+    BeginWait();
+}
+
+void LauncherRun::BeginWait() {
     ticks_ = 0;
-    if (!system_.MarkerFileExists()) display_.MinimiseWindow();
     Become(Phase::Waiting, awaiting_);
-    display_.StartTimer();
+    if (!system_.MarkerFileExists()) display_.MinimiseWindow();
+    try {
+        display_.StartTimer();
+    } catch (...) {
+        display_.ShowError(std::current_exception());
+        // Nothing would ever end a wait without ticks.
+        if (phase_ == Phase::Waiting) EndWait("the wait's timer could not be started");
+    }
 }
 
 void LauncherRun::StartClicked() {
@@ -48,8 +67,7 @@ void LauncherRun::StartClicked() {
 
 void LauncherRun::Start() {
     // A launch made earlier in this wait is still waited for; anything else this start decides anew.
-    if (phase_ == Phase::Starting || phase_ == Phase::Waiting)
-        Await(awaiting_ == Awaiting::OwnLaunch ? Awaiting::OwnLaunch : Awaiting::AnyWindow);
+    if (Waits()) Await(AwaitsOwnLaunch() ? awaiting_ : Awaiting::AnyWindow);
     try {
         StartSteps();
     } catch (...) {
@@ -61,6 +79,7 @@ void LauncherRun::Start() {
 }
 
 void LauncherRun::StartSteps() {
+    foundInThisStart_ = false;
     display_.ClearLog();
     bool runtimeMissingShown = false;
     if (std::unique_ptr<RuntimeKey> key = system_.OpenRuntimeKey()) {
@@ -78,9 +97,11 @@ void LauncherRun::StartSteps() {
         runtimeMissingShown = true;
     }
 
-    const bool found = Search(false);
+    Search(false);
     // The session's end is delivered inside the search's pauses.
     if (Over()) return;
+    // Also when a tick inside the box found it.
+    const bool found = foundInThisStart_;
     if (found) {
         display_.Log("Application Found");
         return;
@@ -88,14 +109,13 @@ void LauncherRun::StartSteps() {
 
     const std::string folder = system_.LauncherDirectory();
     display_.Log("Application Path =" + folder);
-    const bool earlierLaunchAwaited = awaiting_ == Awaiting::OwnLaunch;
+    const bool earlierLaunchAwaited = AwaitsOwnLaunch();
     if (javaHome_.empty()) {
         // "\bin\javaw.exe" would start whatever sits at that path on the current drive.
         // The user has been told already when the runtime key itself is missing.
         if (runtimeMissingShown) display_.Log(texts::kEmptyJavaHome);
         else NotStarted(texts::kEmptyJavaHome);
-        if (!earlierLaunchAwaited && (phase_ == Phase::Starting || phase_ == Phase::Waiting))
-            Await(Awaiting::NothingLaunched);
+        if (awaiting_ == Awaiting::AnyWindow) Await(Awaiting::NothingLaunched);
         return;
     }
     // Started twice while the application comes up (a double click on a slow
@@ -104,36 +124,40 @@ void LauncherRun::StartSteps() {
     if (!earlierLaunchAwaited) {
         if (!system_.TakeClaim()) {
             display_.Log("Application Starting: another launcher has started it");
-            Await(Awaiting::OtherLaunch);
+            if (Waits()) Await(Awaiting::OtherLaunch);
             return;
         }
         claimHeld_ = true;
-        Await(Awaiting::OwnLaunch);
     }
-    Launch(folder, earlierLaunchAwaited);
+    Launch(folder, earlierLaunchAwaited, false);
 }
 
-void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited) {
-    // Made under the claim (OwnLaunch); an application launched earlier keeps it.
-    const Awaiting unlaunched = earlierLaunchAwaited ? Awaiting::OwnLaunch : Awaiting::AnyWindow;
-    const std::string javaw = javaHome_ + texts::kJavaw;
-    display_.Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
+void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited, bool wholeWait) {
     LaunchOutcome outcome;
     try {
+        const std::string javaw = javaHome_ + texts::kJavaw;
+        display_.Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
         outcome = system_.Launch(javaw, texts::LaunchParams(), folder);
     } catch (...) {
-        Await(unlaunched);
+        // A claim taken for this launch goes with it.
+        Settle();
         throw;
     }
     if (outcome.accepted) {
         launchedHome_ = javaHome_;
-        if (phase_ == Phase::KeptOpen) Await(Awaiting::Nothing);
-        else ShowSplashAtOnce();
+        if (phase_ == Phase::KeptOpen) {
+            Await(Awaiting::Nothing);
+        } else {
+            Await(Awaiting::OwnLaunch);
+            if (wholeWait) ticks_ = 0;
+            ShowSplashAtOnce();
+        }
     } else {
-        Await(unlaunched);
+        Settle();
         NotStarted(outcome.failureText);
         if (Over()) return;
-        if (!earlierLaunchAwaited && (phase_ == Phase::Starting || phase_ == Phase::Waiting))
+        // A hand-over inside the box stands.
+        if (!earlierLaunchAwaited && (awaiting_ == Awaiting::AnyWindow || awaiting_ == Awaiting::OtherLaunch))
             Await(Awaiting::NothingLaunched);
     }
     // Only later manual starts use them: the application does not wait for them.
@@ -154,14 +178,24 @@ bool LauncherRun::Search(bool verbose) {
     const bool splashDue = phase_ == Phase::Starting && !splashShown_;
     // While a launched application comes up, its runtime is the one looked for,
     // whatever a later start read.
-    const std::string& home = awaiting_ == Awaiting::OwnLaunch ? launchedHome_ : javaHome_;
+    const std::string& home = AwaitsOwnLaunch() ? launchedHome_ : javaHome_;
     search::Outcome outcome = system_.Search(home, verbose, splashDue, searchMemory_);
     searchMemory_ = std::move(outcome.memory);
     if (outcome.splashShown) splashShown_ = true;
-    if (!outcome.found || Over()) return outcome.found;
+    if (outcome.found) foundInThisStart_ = true;
+    if (!outcome.found || Over() || !Waits()) return outcome.found;
     // Whichever window answered, the application is up: nothing is launched again.
-    handOverTick_ = ticks_;
-    if (phase_ == Phase::Starting || phase_ == Phase::Waiting) Await(Awaiting::HandedOver);
+    // The answer names no window: until one of the launched process is raised
+    // last, another program of the runtime may be what came forward.
+    if (AwaitsOwnLaunch() && !outcome.launchedRaised) {
+        if (awaiting_ == Awaiting::OwnLaunch) {
+            handOverTick_ = ticks_;
+            Await(Awaiting::OwnWindow);
+        }
+    } else {
+        handOverTick_ = ticks_;
+        Await(Awaiting::HandedOver);
+    }
     return true;
 }
 
@@ -177,13 +211,14 @@ void LauncherRun::Tick() {
     if (phase_ != Phase::Waiting) return;
     ++ticks_;
     std::uint32_t exitCode = 0;
-    if (awaiting_ == Awaiting::OwnLaunch && system_.LaunchedProcessEnded(exitCode)) {
-        Await(Awaiting::AnyWindow);
+    if (AwaitsOwnLaunch() && system_.LaunchedProcessEnded(exitCode)) {
         // An exit code of 0 may be a hand-over to an instance of the application's own.
         if (exitCode != 0) {
+            Await(Awaiting::AnyWindow);
             ApplicationEnded(exitCode);
             return;
         }
+        Await(awaiting_ == Awaiting::OwnWindow ? Awaiting::HandedOver : Awaiting::AnyWindow);
     }
     if (awaiting_ == Awaiting::HandedOver) {
         EndWait("handed over at tick " + std::to_string(handOverTick_));
@@ -194,19 +229,38 @@ void LauncherRun::Tick() {
     } else {
         // Set only once shown: a splash that could not be made is tried again next tick.
         // Waiting for another launcher's application, that launcher's splash is the one.
-        if (!splashShown_ && awaiting_ != Awaiting::OtherLaunch) {
+        if (!splashShown_ && (awaiting_ != Awaiting::OtherLaunch || waitsAlone_)) {
             display_.ShowSplash();
             splashShown_ = true;
         }
         const bool found = Search(false);
         if (found || phase_ != Phase::Waiting || awaiting_ != Awaiting::OtherLaunch) return;
+        AfterOtherLauncher();
+    }
+}
+
+void LauncherRun::AfterOtherLauncher() {
+    // Held while the other launcher waits for its application.
+    if (!system_.TakeClaim()) return;
+    claimHeld_ = true;
+    try {
         // The other launcher let go while its application still runs (its wait
         // ran out, or it was closed): a second one would be one too many.
-        if (system_.RuntimeRunning(javaHome_) || !system_.TakeClaim()) return;
-        claimHeld_ = true;
-        Await(Awaiting::OwnLaunch);
+        if (system_.RuntimeRunning(javaHome_)) {
+            Settle();
+            if (!waitsAlone_) {
+                // Its splash went with it: this launcher waits alone now.
+                waitsAlone_ = true;
+                ShowSplashAtOnce();
+            }
+            return;
+        }
         display_.Log("Application Starting: the other launcher has let go");
-        Launch(system_.LauncherDirectory(), false);
+        // The launch gets a whole wait of its own, not what the other one left.
+        Launch(system_.LauncherDirectory(), false, true);
+    } catch (...) {
+        Settle();
+        throw;
     }
 }
 
@@ -215,8 +269,13 @@ void LauncherRun::ApplicationEnded(std::uint32_t exitCode) {
     display_.StopTimer();
     display_.HideSplash();
     const std::string how = "application ended with exit code " + ExitCodeText(exitCode);
-    NotStarted("Application Not Started: the " + how);
-    if (phase_ != Phase::Waiting) return; // closed while the box was open
+    try {
+        NotStarted("Application Not Started: the " + how);
+    } catch (...) {
+        // The wait ends all the same: the timer is off, and nothing else would end it.
+        display_.ShowError(std::current_exception());
+    }
+    if (phase_ != Phase::Waiting) return; // closed while a box was open
     EndWait(how);
 }
 
@@ -227,6 +286,9 @@ void LauncherRun::EndWait(const std::string& how) {
     system_.EndLine("End: " + how + (keepOpen ? std::string(", kept open with ") + texts::kMarkerFile : ", closed"));
     if (keepOpen) {
         display_.StopTimer();
+        // Kept open for a look at the log: an always-on-top splash would lie over
+        // the application and the launcher for good.
+        display_.HideSplash();
         display_.ShowKeepOpenWarning();
     } else {
         display_.CloseWindow();
@@ -236,6 +298,11 @@ void LauncherRun::EndWait(const std::string& how) {
 void LauncherRun::ListWindowsClicked() {
     if (Over()) return;
     Search(true);
+}
+
+void LauncherRun::SendClicked() {
+    if (Over()) return;
+    system_.SendWakeUp();
 }
 
 void LauncherRun::End(const char* line) {

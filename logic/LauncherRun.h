@@ -12,26 +12,35 @@
 //                                                     then the artefacts
 //              the start was refused the claim        awaiting OtherLaunch
 //              the start launched nothing             awaiting NothingLaunched
-//              the start ended                        Waiting, timer on (KeptOpen if it raised)
-//   Waiting    tick, own launch ended with code 0     awaiting AnyWindow
+//              the start ended                        Waiting, timer on
+//              the start raised before a launch       KeptOpen (no timer, no splash)
+//              the start raised after its launch      the error told, then Waiting as above
+//              the timer cannot start                 the wait ends
+//   Waiting    tick, own launch ended with code 0     awaiting AnyWindow (HandedOver if it had answered)
 //              tick, own launch ended otherwise       box, then the wait ends
 //              tick, HandedOver or NothingLaunched    the wait ends
 //              tick 101                               the wait ends
-//              tick, OtherLaunch, claim now free,     awaiting OwnLaunch: launched
-//                and no process of the runtime runs
-//              a search found the application         awaiting HandedOver
+//              tick, OtherLaunch, claim now free:     the runtime runs: the claim goes back, and the
+//                                                     launcher waits alone, with its splash;
+//                                                     else awaiting OwnLaunch: launched, a whole wait anew
+//              a search found the application         awaiting HandedOver; awaiting OwnWindow instead
+//                                                     when the run's own launch answered before any
+//                                                     window of its process was handed over
+//              tick, OwnWindow                        searches until its process's window is raised last
 //              "start from registy"                   as Starting (an own launch still awaited stays)
 //   Waiting    the wait ends, no marker file          Ended: end line, window closed
-//              the wait ends, marker file             KeptOpen: end line, timer off, warning
+//              the wait ends, marker file             KeptOpen: end line, timer off, splash hidden, warning
 //   KeptOpen   "start from registy"                   a start; its launch lets the claim go at once
 //   any        close, close request, session's end    Ended: end line, window closed
 //
 // Awaiting is Nothing in Created, KeptOpen and Ended: every end of a wait ends
-// what it waited for. The claim is held exactly while the run awaits OwnLaunch,
-// and released only in Settle(), after each change. Nothing is launched, written,
-// logged or shown once the run has ended.
+// what it waited for. The claim is held exactly while the run awaits its own
+// launch (OwnLaunch, OwnWindow); Settle() lets it go after each change, and on
+// every way out of a launch that was not accepted. Nothing is launched, sent,
+// written, logged or shown once the run has ended.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +61,10 @@ enum class Awaiting {
     Nothing,
     // The application this run launched: its answer, or its process's end. The claim is held.
     OwnLaunch,
+    // The application answered before any window of the process this run launched
+    // was handed over: each tick searches until one is, and raises it last. The
+    // claim is held.
+    OwnWindow,
     // Another launcher's application: each tick asks for the claim again after its search.
     OtherLaunch,
     // The application's windows, with no launch of this run to watch.
@@ -83,19 +96,23 @@ class Display {
 public:
     virtual ~Display() = default;
 
+    // Failures of every call here may pass on, except where noexcept says none.
     virtual void ClearLog() = 0;
     virtual void Log(const std::string& line) = 0;
-    virtual void RestoreWindow() = 0;
-    virtual void MinimiseWindow() = 0;
+    virtual void RestoreWindow() noexcept = 0;
+    virtual void MinimiseWindow() noexcept = 0;
     // The plain box (application's title, one OK button); returns once dismissed.
     virtual void ShowMessage(const std::string& text) = 0;
     virtual void ShowKeepOpenWarning() = 0;
+    // The default exception display for an error the run caught: a box, and its
+    // "Error:" line. A box the system cannot show is not reported.
+    virtual void ShowError(const std::exception_ptr& error) noexcept = 0;
     virtual void StartTimer() = 0;
-    virtual void StopTimer() = 0;
+    virtual void StopTimer() noexcept = 0;
     // Failures: what the splash's construction raises passes on.
     virtual void ShowSplash() = 0;
-    virtual void HideSplash() = 0;
-    virtual void CloseWindow() = 0;
+    virtual void HideSplash() noexcept = 0;
+    virtual void CloseWindow() noexcept = 0;
 };
 
 // What the run does to the system: the registry, the marker file, the diagnosis
@@ -104,12 +121,16 @@ class System {
 public:
     virtual ~System() = default;
 
+    // Failures of every call here may pass on, except where noexcept says none.
     // Null when neither runtime key opens.
     virtual std::unique_ptr<RuntimeKey> OpenRuntimeKey() = 0;
     virtual std::string LauncherDirectory() = 0;
-    virtual bool MarkerFileExists() = 0;
-    // The diagnosis file's "End:" line.
-    virtual void EndLine(const std::string& line) = 0;
+    // Anything that keeps it from finding the file counts as no marker file.
+    virtual bool MarkerFileExists() noexcept = 0;
+    // The diagnosis file's "End:" line; a file that cannot be written is left out.
+    virtual void EndLine(const std::string& line) noexcept = 0;
+    // "Send": one wake-up.
+    virtual void SendWakeUp() = 0;
 
     // One search for the application of javaHome, with what the run's earlier
     // searches learned; its lines and the splash go to the run's display.
@@ -118,14 +139,14 @@ public:
                                    const search::Memory& memory) = 0;
 
     // Whether a process runs the runtime of javaHome (its javaw.exe or java.exe).
-    virtual bool RuntimeRunning(const std::string& javaHome) = 0;
+    virtual bool RuntimeRunning(const std::string& javaHome) noexcept = 0;
     // The claim both programs share on the application's start.
-    virtual bool TakeClaim() = 0;
-    virtual void ReleaseClaim() = 0;
+    virtual bool TakeClaim() noexcept = 0;
+    virtual void ReleaseClaim() noexcept = 0;
     virtual void WriteArtefacts(const std::string& javaHome, const std::string& folder) = 0;
     virtual LaunchOutcome Launch(const std::string& program, const std::string& params, const std::string& folder) = 0;
     // True, with its exit code, once the process of the last accepted launch has ended.
-    virtual bool LaunchedProcessEnded(std::uint32_t& exitCode) = 0;
+    virtual bool LaunchedProcessEnded(std::uint32_t& exitCode) noexcept = 0;
 };
 
 class LauncherRun {
@@ -133,8 +154,10 @@ public:
     LauncherRun(System& system, Display& display) : system_(system), display_(display) {}
 
     // The window's first show: the start sequence, then the wait.
-    // Failures: what the start sequence raises passes on after the claim is
-    // released; the launcher then stays open without its timer (kept open).
+    // Failures: what the start sequence raises before a launch passes on after the
+    // claim is released; the launcher then stays open without its timer (kept
+    // open). What it raises once a launch was accepted is shown (ShowError), and
+    // the wait goes on; so is a timer that cannot start, and the wait then ends.
     void Shown();
     // A tick of the timer.
     // Failures: what a search, the splash or a launch raises passes on; the next
@@ -145,6 +168,8 @@ public:
     void StartClicked();
     // "Find windows": a verbose search.
     void ListWindowsClicked();
+    // "Send": a wake-up.
+    void SendClicked();
     // "close", a close request (window manager, another program), the session's end.
     void CloseClicked();
     void CloseRequested();
@@ -159,7 +184,13 @@ public:
 private:
     void Start();
     void StartSteps();
-    void Launch(const std::string& folder, bool earlierLaunchAwaited);
+    void BeginWait();
+    // The claim is held for it; a launch earlier awaited keeps it.
+    // Failures: what passes on leaves the claim as Settle() has it.
+    // wholeWait: an accepted launch starts the tick count anew.
+    void Launch(const std::string& folder, bool earlierLaunchAwaited, bool wholeWait);
+    // A tick waiting for another launcher's application, once that launcher has let go.
+    void AfterOtherLauncher();
     bool Search(bool verbose);
     // The splash with the launch, before the first tick: the user sees the start at once.
     void ShowSplashAtOnce();
@@ -169,9 +200,11 @@ private:
     void End(const char* line);
     void Become(Phase phase, Awaiting awaiting);
     void Await(Awaiting awaiting) { Become(phase_, awaiting); }
+    bool AwaitsOwnLaunch() const { return awaiting_ == Awaiting::OwnLaunch || awaiting_ == Awaiting::OwnWindow; }
     // Releases the claim unless the run waits for its own launch.
-    void Settle();
+    void Settle() noexcept;
     bool Over() const { return phase_ == Phase::Ended; }
+    bool Waits() const { return phase_ == Phase::Starting || phase_ == Phase::Waiting; }
 
     System& system_;
     Display& display_;
@@ -184,6 +217,11 @@ private:
     int handOverTick_ = 0;
     bool claimHeld_ = false;
     bool splashShown_ = false;
+    // Waiting for another launcher's application after that launcher let go.
+    bool waitsAlone_ = false;
+    // A search found the application since the start sequence's own began (a tick
+    // inside its box included).
+    bool foundInThisStart_ = false;
     search::Memory searchMemory_;
 };
 

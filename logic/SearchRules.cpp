@@ -45,12 +45,12 @@ std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verb
 
 namespace {
 // A pause of the wait; the one that reaches kSplashAfterMs shows the splash there.
-void Pause(SearchDesktop& desktop, unsigned ms, unsigned& waited, bool& splashDue) {
+void Pause(SearchDesktop& desktop, unsigned ms, unsigned& waited, bool& splashDue, bool& splashShown) {
     if (splashDue && waited + ms > kSplashAfterMs) {
         desktop.Pause(kSplashAfterMs - waited);
         if (desktop.Ending()) return;
         splashDue = false;
-        desktop.ShowSplash();
+        splashShown = desktop.ShowSplash();
         desktop.Pause(waited + ms - kSplashAfterMs);
     } else {
         desktop.Pause(ms);
@@ -59,17 +59,17 @@ void Pause(SearchDesktop& desktop, unsigned ms, unsigned& waited, bool& splashDu
 }
 } // namespace
 
-Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue) {
+Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue, bool& splashShown) {
     unsigned waited = 0;
     desktop.SendWakeUp();
-    if (poll != Poll::SingleAfterSilence) Pause(desktop, kFirstPauseMs, waited, splashDue);
+    if (poll != Poll::SingleAfterSilence) Pause(desktop, kFirstPauseMs, waited, splashDue, splashShown);
     const int maxExtraPolls = poll == Poll::Full ? kMaxExtraPolls : 0;
     for (int extraPolls = 0;; ++extraPolls) {
         if (desktop.Ending()) return Answer::Abandoned;
         if (desktop.Answered()) return Answer::Answered;
         if (extraPolls == maxExtraPolls) return Answer::NoAnswer;
         desktop.SendWakeUp();
-        Pause(desktop, kPollPauseMs, waited, splashDue);
+        Pause(desktop, kPollPauseMs, waited, splashDue, splashShown);
     }
 }
 
@@ -77,6 +77,7 @@ Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDes
                const Memory& earlier, bool splashAfterASecond) {
     bool splashDue = splashAfterASecond;
     Outcome outcome;
+    bool splashShown = false;
     outcome.memory = earlier;
     Memory& memory = outcome.memory;
     struct Silent {
@@ -108,7 +109,7 @@ Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDes
         const bool fullWait =
             step.wait == Wait::Full || (step.wait == Wait::FullUntilQuickGiveUp && !memory.quickGiveUp);
         const Poll poll = fullWait ? Poll::Full : lastWaitSilent ? Poll::SingleAfterSilence : Poll::Single;
-        const Answer answer = WaitForAnswer(desktop, poll, splashDue);
+        const Answer answer = WaitForAnswer(desktop, poll, splashDue, splashShown);
         if (answer == Answer::Abandoned) break;
         lastWaitSilent = answer == Answer::NoAnswer;
         if (answer == Answer::Answered) {
@@ -148,7 +149,8 @@ Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDes
         for (size_t window : handedOver)
             if (front != kNone && !windows[window].launched) desktop.PlaceBehind(window, front);
     }
-    outcome.splashShown = splashAfterASecond && !splashDue;
+    outcome.splashShown = splashShown;
+    for (size_t window : handedOver) outcome.launchedRaised = outcome.launchedRaised || windows[window].launched;
     return outcome;
 }
 

@@ -90,7 +90,9 @@ public:
     // Puts a window that answered right behind another one (front).
     virtual void PlaceBehind(size_t window, size_t front) = 0;
     virtual void Log(const std::string& line) = 0;
-    virtual void ShowSplash() = 0;
+    // False when the splash could not be made: the launcher's first tick tries again.
+    // Failures: none; a splash that cannot be made never stops the search.
+    virtual bool ShowSplash() = 0;
     // The launcher has ended meanwhile (the session's end arrives inside a pause):
     // the search stops at once, without a line more.
     virtual bool Ending() = 0;
@@ -111,8 +113,9 @@ enum class Poll {
 // One window's wait: a wake-up and 300 ms, then polls with a wake-up and a
 // second between them until it answers or the last poll went unanswered. With
 // splashDue, the pause that reaches a second of waiting shows the splash there
-// (once; splashDue is then cleared). Abandoned once the launcher is ending.
-Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue);
+// (once; splashDue is then cleared, and splashShown set when it could be made).
+// Abandoned once the launcher is ending.
+Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue, bool& splashShown);
 
 // What a search found and learned.
 struct Outcome {
@@ -120,6 +123,8 @@ struct Outcome {
     bool found = false;
     // The search showed the splash (splashAfterASecond).
     bool splashShown = false;
+    // A window of the launched process was handed over, and so raised last.
+    bool launchedRaised = false;
     // What the run's later searches remember: the memory it was given, with the
     // windows that went unanswered through a full wait added.
     Memory memory;

@@ -109,6 +109,15 @@ void SplashWindow::ShowSplash() {
     UpdateWindow(hwnd);
 }
 
+void SplashWindow::BringToFront() {
+    HWND hwnd = Handle();
+    if (!IsWindowVisible(hwnd)) return;
+    // Not asynchronous: the launcher window that covered it is this thread's own.
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    BringWindowToTop(hwnd);
+    RaiseOpenBoxes();
+}
+
 LRESULT SplashWindow::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The splash stays until the launcher ends: requests to close it are refused.
     if (message == WM_CLOSE) return 0;

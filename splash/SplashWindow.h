@@ -14,6 +14,9 @@ public:
     // Borderless, stay-on-top, centred on the screen, in front, painted on return.
     // Failures: none reported; a splash the system will not put in front is still a splash.
     void ShowSplash();
+    // A shown splash back above every other window, and the open boxes above it.
+    // Failures: none reported, as for ShowSplash.
+    void BringToFront();
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

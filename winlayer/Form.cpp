@@ -106,6 +106,7 @@ void TForm::Show() {
     }
     ShowWindow(hwnd_.get(), state_ == TWindowState::wsMinimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
     UpdateWindow(hwnd_.get());
+    Guarded([this] { Appeared(); });
 }
 
 void TForm::Close(int exitCode) {

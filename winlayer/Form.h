@@ -102,6 +102,8 @@ protected:
     // Failures of CreateHandle and CreateChild: raise EWin32Error with the API and its code.
     void CreateHandle(const FormDesign& design);
     virtual void DoShow() {}
+    // The window has just become visible, at its first show.
+    virtual void Appeared() {}
     // Makes what the window needs before it is shown, when the form makes its window
     // late (after the show handler); false when it could not be made.
     virtual bool MakeWindowForShow() { return true; }

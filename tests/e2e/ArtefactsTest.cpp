@@ -63,7 +63,7 @@ void ExpectNotSavedLine(const std::string& line, const std::string& link, const 
 // The desktop folder's value as the launcher reads it: an empty text or no value
 // gives no desktop copy (the path would name the current drive's root); a number
 // is the registry error after the first save. The artefacts come after the launch:
-// the application runs all the same.
+// the application runs all the same, and is waited for and handed over.
 struct DesktopCase {
     const char* name;
     bool present;
@@ -110,6 +110,8 @@ TEST_P(DesktopValue, DecidesTheDesktopCopy) {
         RegDeleteValueA(folders.get(), "Desktop");
     }
     if (c.present) SetDesktopValue(c.value);
+    // An application that comes up, to be handed over once the box is dismissed.
+    if (c.error) StandInSettings({{"SplashDelayMs", 300}});
     auto launcher = Start();
     if (c.error) {
         driver::MessageBoxInfo box = launcher->WaitMessageBox();
@@ -121,6 +123,14 @@ TEST_P(DesktopValue, DecidesTheDesktopCopy) {
         EXPECT_FALSE(FileExists(Here("Zentrova.lnk"))) << "the error ends the start after the first save";
         ASSERT_TRUE(WaitStandInStarts(1, 20000)) << "launched before the artefacts";
         EXPECT_EQ(1u, StandInStarts().size());
+        // The application is on its way: after the box the launcher waits for it,
+        // hands it over and ends, as on any start.
+        ASSERT_TRUE(launcher->WaitExit(60000)) << "stuck after the error";
+        std::string end;
+        for (const std::string& line : DiagnosisTextsOf(launcher->pid()))
+            if (line.rfind("End:", 0) == 0) end = line;
+        EXPECT_EQ(0u, end.rfind("End: handed over at tick ", 0)) << end;
+        EXPECT_EQ(1u, StandInStarts().size()) << "launched once";
     } else {
         ASSERT_TRUE(launcher->WaitReady());
         ASSERT_TRUE(WaitStandInStarts(1, 20000));
@@ -252,6 +262,8 @@ TEST_P(UnwritableScript, IsLoggedAndTheApplicationStartsWithoutABox) {
         ExpectNotSavedLine(log[log.size() - 2], "Zentrova.lnk", work_ + "\\");
     }
     EXPECT_EQ("tesmiro.bat not written: File access denied", log.back());
+    EXPECT_TRUE(HasErrorLine(launcher->pid(), "File access denied", "writing tesmiro.bat, ", "artefacts/StartScript.cpp"))
+        << "its error kept, as a shortcut's is";
 
     for (const char* name : {"Configuration.lnk", "Zentrova.lnk"}) {
         EXPECT_TRUE(FileExists(Desktop(name))) << name;

@@ -83,6 +83,64 @@ TEST_F(HandOver, TheLaunchedApplicationsFrameEndsUpInFrontOfAnotherProgramsDialo
 
 // The first poll comes 300 ms after the first wake-up: an application that
 // answers within that time is woken once.
+// With no runtime key the launcher knows no runtime: a toolkit window counts as
+// the application's when its process's program is a Java runtime's javaw.exe.
+TEST_F(HandOver, WithNoRuntimeKeyARunningApplicationsFrameIsFoundByItsProgramsName) {
+    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 100}});
+    Launcher application("..\\jre\\bin\\javaw.exe", work_, nullptr);
+    ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, "SunAwtFrame") != nullptr; }, 20000));
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto launcher = Start();
+    driver::MessageBoxInfo box = launcher->WaitMessageBox();
+    ASSERT_TRUE(box.hwnd) << "the missing runtime's box";
+    driver::Dismiss(box);
+    ASSERT_TRUE(launcher->WaitLogLine("Application Found", 30000));
+    EXPECT_TRUE(Contains(launcher->Log(), "xxxx Window : \"SunAwtFrame\" \"Zentrova\""));
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+    EXPECT_TRUE(launcher->WaitExit(10000)) << "the first tick ends the wait";
+    EXPECT_TRUE(Contains(DiagnosisTextsOf(launcher->pid()), "End: handed over at tick 0, closed"));
+    EXPECT_EQ(1u, StandInStarts().size()) << "nothing launched";
+    application.Terminate();
+}
+
+// Another program of the runtime answers for the application before its window
+// exists: that program's window comes forward, and the launcher searches on until
+// the launched application's own window is raised last.
+TEST_F(HandOver, AnEarlyAnswerIsFollowedByTheLaunchedApplicationsOwnWindow) {
+    RegisterFakeRuntime();
+    StandInSettings({{"Splash", 0}, {"SplashDelayMs", -1}});
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    ASSERT_TRUE(WaitStandInStarts(1, 20000));
+    auto other = RuntimeWindowHost();
+    HWND otherFrame = other->Create("SunAwtFrame", "Other Java Program");
+    ASSERT_TRUE(otherFrame);
+    SetResponseState(1);
+    const std::string otherLine = "xxxx Window : \"SunAwtFrame\" \"Other Java Program\"";
+    ASSERT_TRUE(launcher->TickUntilLogLine(otherLine, 30000));
+    // Two more ticks: the launcher searches on instead of ending.
+    ASSERT_TRUE(driver::Tick(launcher->form(), 2));
+    ASSERT_TRUE(launcher->Running()) << "ended on another program's window";
+    ShowStandInSplash();
+    HWND frame = nullptr;
+    ASSERT_TRUE(driver::WaitUntil([&] { return (frame = driver::FindWindowOf(StandInStarts()[0].pid, "SunAwtFrame")); },
+                                  20000));
+    ASSERT_TRUE(launcher->TickUntilLogLine("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", 30000));
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(frame, otherFrame); }, 5000))
+        << "the launched application's frame lies above the other program's";
+    ASSERT_TRUE(driver::Tick(launcher->form(), 1));
+    ASSERT_TRUE(launcher->WaitExit(10000));
+    std::string end;
+    for (const std::string& line : DiagnosisTextsOf(launcher->pid()))
+        if (line.rfind("End:", 0) == 0) end = line;
+    EXPECT_EQ(0u, end.rfind("End: handed over at tick ", 0)) << end;
+    EXPECT_NE("End: handed over at tick 1, closed", end) << "the tick of the application's own window, not the first answer";
+    EXPECT_EQ(1u, StandInStarts().size());
+}
+
 TEST_F(HandOver, AnApplicationAnsweringWithinTheFirstPauseIsWokenOnce) {
     RegisterFakeRuntime();
     StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", kNever}, {"AnswerDelayMs", 150}});

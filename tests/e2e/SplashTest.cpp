@@ -238,7 +238,9 @@ TEST_F(Splash, OnlyTheLauncherWindowIsOnTheTaskbarAndTheSplashCannotBeClosed) {
     EXPECT_TRUE(driver::Describe(splash).exStyle & WS_EX_TOPMOST);
 }
 
-TEST_F(Splash, LiesUnderTheWarningAndStaysWhileKeptOpen) {
+// Kept open for a look at the log, the launcher takes its always-on-top splash
+// away first: it would lie over the application and the launcher for good.
+TEST_F(Splash, GoesBeforeTheKeepOpenWarning) {
     WriteFileBytes(work_ + "\\abc.txt", "");
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
@@ -249,17 +251,50 @@ TEST_F(Splash, LiesUnderTheWarningAndStaysWhileKeptOpen) {
     driver::TickNoWait(launcher->form(), 100);
     driver::MessageBoxInfo box = launcher->WaitMessageBox();
     ASSERT_TRUE(box.hwnd);
-    auto windows = driver::TopLevelWindows();
-    size_t splashAt = 0, boxAt = 0;
-    for (size_t i = 0; i < windows.size(); ++i) {
-        if (windows[i].hwnd == splash) splashAt = i;
-        if (windows[i].hwnd == box.hwnd) boxAt = i;
-    }
-    EXPECT_LT(boxAt, splashAt) << "the warning lies above the splash";
+    EXPECT_EQ("Warning", box.caption);
+    EXPECT_FALSE(IsWindowVisible(splash)) << "hidden before the warning";
     driver::Dismiss(box);
     ASSERT_TRUE(launcher->WaitNoMessageBox());
     ASSERT_TRUE(driver::Tick(launcher->form(), 1)); // whatever closing the box set off has run
-    EXPECT_TRUE(IsWindowVisible(splash));
+    EXPECT_FALSE(IsWindowVisible(splash));
+    EXPECT_TRUE(launcher->Running()) << "kept open";
+}
+
+// With the marker file the launcher window shows in its normal state once the
+// start is over, after the splash: the splash comes back above it, on the screen.
+TEST_F(Splash, LiesAboveTheLauncherWindowWithTheMarkerFile) {
+    WriteFileBytes(work_ + "\\abc.txt", "");
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
+    auto launcher = Start();
+    ASSERT_TRUE(launcher->WaitReady());
+    HWND splash = WaitSplash(launcher->pid(), 20000);
+    ASSERT_TRUE(splash) << "shown with the launch";
+    // Answered once the show has ended: the window is up.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(launcher->form(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer));
+    ASSERT_TRUE(IsWindowVisible(launcher->form()) && !IsIconic(launcher->form()));
+    RECT s{}, f{};
+    GetWindowRect(splash, &s);
+    GetWindowRect(launcher->form(), &f);
+    RECT overlap{};
+    ASSERT_TRUE(IntersectRect(&overlap, &s, &f)) << "the two overlap on this display";
+    const int at = Scaled(3);
+    const COLORREF white = RGB(255, 255, 255);
+    // The white panel beside the picture and the picture's dark ring centre, as the
+    // screen shows them: the launcher's background picture has neither there.
+    auto splashShows = [&] {
+        return ScreenPixel(s.left + 2, s.top + 5) == white && ScreenPixel(s.left + at - 1, s.top + at + 5) == white &&
+               Near(RGB(0x1d, 0x3b, 0x53), ScreenPixel(s.left + at + Scaled(104), s.top + at + Scaled(44)), 24);
+    };
+    EXPECT_TRUE(driver::WaitUntil(splashShows, 5000)) << "the launcher window covers the splash";
+    auto windows = driver::TopLevelWindows();
+    size_t splashAt = windows.size(), formAt = windows.size();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].hwnd == splash) splashAt = i;
+        if (windows[i].hwnd == launcher->form()) formAt = i;
+    }
+    EXPECT_LT(splashAt, formAt) << "the splash lies above the launcher window";
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // answers are random too: the real search rules over a fake desktop whose
 // windows appear, answer and vanish at random moments, a second launcher beside
 // the first sharing the claim and the desktop, boxes and search pauses that
-// deliver events as the real form does. After every event the launcher's rules
-// are checked; a failing sequence is shrunk and printed as a road.
+// deliver events as the real form does, and any call of the run's system or
+// display that may fail failing at random. After every event the launcher's
+// promises are checked; a failing sequence is shrunk and printed as a road.
 #include "LauncherRun.h"
 #include "LaunchTexts.h"
 #include "SearchRules.h"
@@ -22,7 +23,7 @@ namespace {
 
 const char* const kHomes[] = {"C:\\jre", "C:\\jre2"};
 constexpr int kOtherProgram = 900; // a Java program of C:\jre that is not the application
-constexpr int kSequences = 10000;
+constexpr int kSequences = 100000;
 constexpr int kMaxEvents = 60;
 
 enum class KeyMode { Home1, Home2, Missing, EmptyHome, WrongType };
@@ -58,6 +59,8 @@ struct World {
     bool artefactsRaise = false;
     bool splashFails = false;
     bool marker = false;
+    // How often, in percent, any call that may fail does: chosen once per sequence.
+    int faultPercent = 0;
     // A Java program of the first runtime that is not the application runs.
     bool otherProgramRuns = false;
     bool answered = false; // the acknowledgement library's answer: global, never reset
@@ -74,6 +77,10 @@ struct World {
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     bool Chance(int percent) { return Pick(100) < percent; }
+    // A call that may fail, failing now and then.
+    void MayFail(const char* what) {
+        if (faultPercent > 0 && Chance(faultPercent)) throw std::runtime_error(std::string("fault in ") + what);
+    }
 
     App* AppOf(int pid) {
         for (App& a : apps)
@@ -103,7 +110,7 @@ struct World {
 // that never reaches a road proves nothing about it.
 struct Reached {
     long launches = 0, retries = 0, handOvers = 0, keptOpen = 0, appEndedBoxes = 0, keptOpenLaunches = 0,
-         endsInAPause = 0, ticks101 = 0;
+         endsInAPause = 0, ticks101 = 0, faults = 0, errorsAfterALaunch = 0, earlyAnswers = 0, waitsAlone = 0;
 } g_reached;
 
 std::string Describe(const std::vector<std::string>& events) {
@@ -145,8 +152,27 @@ public:
     std::string context;        // the event in hand: show, start, tick, ...
     bool splashRaisedThisTick = false;
     bool searchedThisTick = false;
+    int boxes = 0;              // boxes open now
+    bool showRaised = false;    // the show's start raised an error that reached the display
+    bool acceptedInShow = false; // the show's start had a launch accepted
+    // The tick a hand-over that ends the wait at the next tick was made at (-1: none).
+    int pendingHandOver = -1;
+    // The answer came while the own launch had no window raised yet: its tick.
+    int earlyAnswerTick = -1;
+    // Ticks since a launch made after the other launcher let go.
+    int ticksSinceRetry = -1;
+    bool claimGrantedWhileOther = false;
+    bool appEndedBoxShown = false; // the application-ended box (or the error in its place)
+    bool appEndedBoxFailed = false;
+    bool timerFailed = false;
+    int accepted = 0;             // launches accepted
 
-    void Violation(const std::string& what) { violations.push_back(what); }
+    void Violation(const std::string& what) {
+        if (std::getenv("TESMIRO_RUN_TRACE"))
+            std::fprintf(stderr, "violation %s: phase %d awaiting %d ticks %d context %s\n", what.c_str(),
+                         static_cast<int>(run_.phase()), static_cast<int>(run_.awaiting()), run_.ticks(), context.c_str());
+        violations.push_back(what);
+    }
     void NotAfterTheEnd(const char* what) {
         if (closingLine) Violation(std::string(what) + " after the end line");
     }
@@ -154,79 +180,155 @@ public:
     // What the run shows and does
     class Key final : public run::RuntimeKey {
     public:
-        Key(KeyMode mode) : mode_(mode) {}
+        Key(World& world, KeyMode mode) : world_(world), mode_(mode) {}
         std::vector<std::string> ValueNames() override {
+            world_.MayFail("ValueNames");
             if (mode_ == KeyMode::WrongType) return {"Bad", "JavaHome"};
             return {"JavaHome"};
         }
         std::string ReadString(const std::string& name) override {
+            world_.MayFail("ReadString");
             if (name == "Bad") throw std::runtime_error("Invalid data type for 'Bad'");
             if (mode_ == KeyMode::EmptyHome) return "";
             return mode_ == KeyMode::Home2 ? kHomes[1] : kHomes[0];
         }
 
     private:
+        World& world_;
         KeyMode mode_;
     };
     std::unique_ptr<run::RuntimeKey> OpenRuntimeKey() override {
         NotAfterTheEnd("registry");
+        world_.MayFail("OpenRuntimeKey");
         if (world_.key == KeyMode::Missing) return nullptr;
-        return std::make_unique<Key>(world_.key);
+        return std::make_unique<Key>(world_, world_.key);
     }
-    std::string LauncherDirectory() override { return "C:\\app\\"; }
-    bool MarkerFileExists() override { return world_.marker; }
+    std::string LauncherDirectory() override {
+        world_.MayFail("LauncherDirectory");
+        return "C:\\app\\";
+    }
+    bool MarkerFileExists() noexcept override { return world_.marker; }
     void ClearLog() override {
         NotAfterTheEnd("ClearLog");
+        world_.MayFail("ClearLog");
         log.clear();
     }
     void Log(const std::string& line) override {
         NotAfterTheEnd(("Log " + line).c_str());
+        world_.MayFail("Log");
         log.push_back(line);
-        if (line.rfind("ExecuteFile ", 0) == 0) launchTried_ = launchAccepted_ = false;
+        if (line.rfind("ExecuteFile ", 0) == 0) launchTried_ = launchAccepted_ = splashFailedSinceLaunch_ = false;
         if (line == "Application Starting: another launcher has started it") refusedClaim = true;
         if (line == "Application Starting: the other launcher has let go") ++g_reached.retries;
     }
-    void EndLine(const std::string& line) override {
+    void SendWakeUp() override {
+        NotAfterTheEnd("Send");
+        world_.MayFail("SendWakeUp");
+    }
+    // The wait's end line: why it ended must be true, and the first reason there was.
+    void WaitEnded(const std::string& how) {
+        const std::string handedOver = "handed over at tick ";
+        if (how.rfind(handedOver, 0) == 0) {
+            const int tick = std::stoi(how.substr(handedOver.size()));
+            if (tick != pendingHandOver) Violation("an end line that names another hand-over tick: " + how);
+            if (ownLaunchOpen) Violation("handed over before a window of the launched process came forward");
+        } else if (how == "nothing launched") {
+            if (ownLaunchOpen) Violation("\"nothing launched\" while a launch is awaited");
+        } else if (how.rfind("tick ", 0) == 0) {
+            if (how != "tick " + std::to_string(run::kEndingTick) || run_.ticks() != run::kEndingTick)
+                Violation("an end at another tick than the last: " + how);
+            if (ticksSinceRetry >= 0 && ticksSinceRetry < run::kEndingTick)
+                Violation("the wait of a launch after the other launcher let go ended early");
+        } else if (how.rfind("application ended with exit code ", 0) == 0) {
+            if (!appEndedBoxShown) Violation("the application's end not told in a box");
+        } else if (how == "the wait's timer could not be started") {
+            if (!timerFailed) Violation("an end for a timer that started");
+        } else {
+            Violation("a wait ended for no known reason: " + how);
+        }
+        if (context == "tick" && pendingHandOver >= 0 && how.rfind(handedOver, 0) != 0)
+            Violation("a hand-over not the end's reason: " + how);
+    }
+    void EndLine(const std::string& line) noexcept override {
         NotAfterTheEnd(("End line " + line).c_str());
         if (line.rfind("End: tick 101", 0) == 0) ++g_reached.ticks101;
         if (world_.depth > 0) ++g_reached.endsInAPause;
-        if (line.find(", kept open with") != std::string::npos) {
+        const std::string keptOpen = ", kept open with abc.txt", closed = ", closed";
+        auto endsWith = [&](const std::string& tail) {
+            return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (endsWith(keptOpen)) {
             ++g_reached.keptOpen;
             ++keptOpenLines;
+            if (!world_.marker) Violation("kept open without the marker file");
+            WaitEnded(line.substr(5, line.size() - 5 - keptOpen.size()));
         } else {
             ++closingLines;
             closingLine = true;
+            if (endsWith(closed)) {
+                if (keptOpenLines > 0) Violation("a wait that ended twice");
+                WaitEnded(line.substr(5, line.size() - 5 - closed.size()));
+            } else if (line != "End: closed with \"close\"" && line != "End: closed by a close request" &&
+                       line != "End: the Windows session is ending") {
+                Violation("an end line of no known kind: " + line);
+            }
         }
+        // The wait is over: nothing is awaited any more.
+        ownLaunchOpen = false;
+        pendingHandOver = -1;
     }
-    void RestoreWindow() override { NotAfterTheEnd("RestoreWindow"); }
-    void MinimiseWindow() override { NotAfterTheEnd("MinimiseWindow"); }
+    void RestoreWindow() noexcept override { NotAfterTheEnd("RestoreWindow"); }
+    void MinimiseWindow() noexcept override { NotAfterTheEnd("MinimiseWindow"); }
     void ShowMessage(const std::string& text) override {
         NotAfterTheEnd(("Box " + text).c_str());
-        if (text.rfind("Application Not Started: the application ended", 0) == 0) {
+        const bool appEnded = text.rfind("Application Not Started: the application ended", 0) == 0;
+        if (appEnded && splashVisible) Violation("the application-ended box under the splash");
+        try {
+            world_.MayFail("ShowMessage");
+        } catch (...) {
+            // Told by the error box in its place.
+            appEndedBoxFailed = appEnded;
+            throw;
+        }
+        if (appEnded) {
             ++g_reached.appEndedBoxes;
-            if (splashVisible) Violation("the application-ended box under the splash");
+            appEndedBoxShown = true;
         }
         Box();
     }
     void ShowKeepOpenWarning() override {
         NotAfterTheEnd("keep-open warning");
+        world_.MayFail("ShowKeepOpenWarning");
+        Box();
+    }
+    void ShowError(const std::exception_ptr&) noexcept override {
+        NotAfterTheEnd("error box");
+        if (context == "show" && ownLaunchOpen) ++g_reached.errorsAfterALaunch;
+        if (appEndedBoxFailed) appEndedBoxShown = true;
+        appEndedBoxFailed = false;
         Box();
     }
     void StartTimer() override {
         NotAfterTheEnd("StartTimer");
+        try {
+            world_.MayFail("StartTimer");
+        } catch (...) {
+            timerFailed = true;
+            throw;
+        }
         timerOn = true;
     }
-    void StopTimer() override { timerOn = false; }
+    void StopTimer() noexcept override { timerOn = false; }
     void ShowSplash() override {
         NotAfterTheEnd("ShowSplash");
-        if (world_.splashFails) {
-            splashRaisedThisTick = true;
+        if (world_.splashFails || (world_.faultPercent > 0 && world_.Chance(world_.faultPercent))) {
+            splashRaisedThisTick = splashFailedSinceLaunch_ = true;
             throw std::runtime_error("Out of system resources");
         }
         splashVisible = true;
     }
-    void HideSplash() override { splashVisible = false; }
-    void CloseWindow() override {
+    void HideSplash() noexcept override { splashVisible = false; }
+    void CloseWindow() noexcept override {
         closed = true;
         timerOn = false;
         splashVisible = false;
@@ -236,20 +338,21 @@ public:
     search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
                            const search::Memory& memory) override;
 
-    bool RuntimeRunning(const std::string& javaHome) override {
+    bool RuntimeRunning(const std::string& javaHome) noexcept override {
         if (javaHome.empty()) return false;
         if (javaHome == kHomes[0] && world_.otherProgramRuns) return true;
         for (const App& a : world_.apps)
             if (a.alive && a.home == javaHome) return true;
         return false;
     }
-    bool TakeClaim() override {
+    bool TakeClaim() noexcept override {
         NotAfterTheEnd("TakeClaim");
         if (world_.claimHolder != -1 && world_.claimHolder != index_) return false;
         world_.claimHolder = index_;
+        if (run_.awaiting() == run::Awaiting::OtherLaunch && context == "tick") claimGrantedWhileOther = true;
         return true;
     }
-    void ReleaseClaim() override {
+    void ReleaseClaim() noexcept override {
         if (world_.claimHolder == index_) world_.claimHolder = -1;
         else Violation("released a claim it did not hold");
     }
@@ -257,48 +360,77 @@ public:
         NotAfterTheEnd("artefacts");
         // Only later manual starts use them: the launch never waits for them.
         if (!launchTried_) Violation("artefacts before the launch");
-        if (launchAccepted_ && !splashVisible && !world_.splashFails &&
+        if (launchAccepted_ && !splashVisible && !splashFailedSinceLaunch_ &&
             (run_.phase() == run::Phase::Starting || run_.phase() == run::Phase::Waiting))
             Violation("no splash with a launch the run waits for");
         launchTried_ = false;
+        world_.MayFail("WriteArtefacts");
         if (world_.artefactsRaise) throw std::runtime_error("File access denied");
     }
-    run::LaunchOutcome Launch(const std::string& program, const std::string&, const std::string&) override;
+    run::LaunchOutcome Launch(const std::string& program, const std::string& params, const std::string&) override;
 
-    bool LaunchedProcessEnded(std::uint32_t& exitCode) override {
+    bool LaunchedProcessEnded(std::uint32_t& exitCode) noexcept override {
         const App* app = world_.AppOf(watchedPid);
         if (!app || app->alive) return false;
         exitCode = app->exitCode;
         watchedPid = 0;
+        // Ended well while the answer had come: the answer is the hand-over.
+        if (ownLaunchOpen && exitCode == 0 && earlyAnswerTick >= 0) pendingHandOver = earlyAnswerTick;
         ownLaunchOpen = false;
+        earlyAnswerTick = -1;
         return true;
     }
 
     // Events of this launcher.
     void Play(const std::string& event) {
-        if (closed) return; // the process has ended
+        // Once closed, the process ends when its queue is empty: only clicks queued
+        // before that still arrive.
+        if (closed && event != "start" && event != "list" && event != "send" && event != "close") return;
         if ((event == "show") == shown) return; // shown once, and nothing happens before
         if (event == "tick" && !timerOn) return; // a stopped timer delivers nothing
+        if (event == "tick" && inTick_) return;  // nor a tick inside its own tick's box
         const std::string outer = context;
         context = event;
         const bool topLevel = outer.empty() && world_.depth == 0;
         try {
             if (event == "show") {
                 shown = true;
-                run_.Shown();
+                try {
+                    run_.Shown();
+                } catch (...) {
+                    showRaised = true;
+                    acceptedInShow = accepted > 0;
+                    throw;
+                }
+                acceptedInShow = accepted > 0;
             } else if (event == "tick") {
-                splashRaisedThisTick = searchedThisTick = false;
+                struct InTick {
+                    bool& flag;
+                    ~InTick() { flag = false; }
+                } inTick{inTick_ = true};
+                splashRaisedThisTick = searchedThisTick = claimGrantedWhileOther = false;
+                if (run_.phase() == run::Phase::Waiting && ticksSinceRetry >= 0) ++ticksSinceRetry;
                 // Waiting for another launcher's application, that one's splash is shown.
                 const bool ownSplashDue = run_.awaiting() != run::Awaiting::OtherLaunch;
                 run_.Tick();
                 if (topLevel && ownSplashDue && searchedThisTick && !closed && !splashVisible &&
                     !splashRaisedThisTick && run_.phase() == run::Phase::Waiting)
                     Violation("a tick searched without the splash, which it did not fail to show");
+                if (topLevel && claimGrantedWhileOther && run_.awaiting() == run::Awaiting::OtherLaunch &&
+                    run_.phase() == run::Phase::Waiting) {
+                    ++g_reached.waitsAlone;
+                    if (!splashVisible && !splashRaisedThisTick)
+                        Violation("waits alone for the application without its splash");
+                }
             } else if (event == "start") {
                 refusedClaim = false;
+                // The start clears what was found: it decides anew.
+                if (run_.phase() == run::Phase::Waiting && !closingLine) pendingHandOver = -1;
                 run_.StartClicked();
             } else if (event == "list") {
                 run_.ListWindowsClicked();
+            } else if (event == "send") {
+                run_.SendClicked();
             } else if (event == "close") {
                 run_.CloseClicked();
             } else if (event == "closeRequest") {
@@ -306,9 +438,10 @@ public:
             } else if (event == "sessionEnd") {
                 run_.SessionEnding();
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The default display: a box, whose loop delivers what a box does.
-            if (closingLine) Violation("an error after the end line");
+            if (closingLine) Violation(std::string("an error after the end line: ") + e.what());
+            if (std::string(e.what()).rfind("fault in ", 0) == 0) ++g_reached.faults;
             Box();
         }
         context = outer;
@@ -325,19 +458,32 @@ public:
 
     void Box() {
         if (closingLine) Violation("a box after the end line");
+        ++boxes;
         world_.Meanwhile(index_, true);
+        --boxes;
     }
 
-    // The rules that hold whenever no event of this launcher is in hand.
+    // The promises that hold whenever no event of this launcher is in hand.
     void Check() {
-        if (!context.empty()) return;
+        if (!context.empty() || !shown) return;
         const run::Phase phase = run_.phase();
-        if (world_.claimHolder == index_) {
-            if (phase == run::Phase::KeptOpen) Violation("the claim held while kept open");
-            else if (phase == run::Phase::Ended) Violation("the claim held after the end");
-            else if (!ownLaunchOpen)
-                Violation("the claim held with no launch of its own awaited");
-        }
+        const bool waits = phase == run::Phase::Waiting;
+        // The claim is held exactly while the run awaits its own launch.
+        const bool ownAwaited = ownLaunchOpen && waits;
+        if ((world_.claimHolder == index_) != ownAwaited)
+            Violation(ownAwaited ? "the claim not held while its own launch is awaited"
+                                 : phase == run::Phase::KeptOpen ? "the claim held while kept open"
+                                 : phase == run::Phase::Ended    ? "the claim held after the end"
+                                                                 : "the claim held with no launch of its own awaited");
+        // An accepted launch is awaited until the wait ends, with the timer running.
+        if (ownLaunchOpen && !waits && phase != run::Phase::Ended) Violation("an accepted launch left unwatched");
+        if (waits && !timerOn && boxes == 0) Violation("a wait without its timer");
+        if (phase == run::Phase::Starting) Violation("a start that never ended");
+        // Kept open only by the marker file at the wait's end, or an error before any launch.
+        if (phase == run::Phase::KeptOpen && keptOpenLines == 0 && !(showRaised && !acceptedInShow))
+            Violation("kept open for no reason");
+        // The splash is up only while the run starts or waits.
+        if (splashVisible && !waits) Violation("the splash up while the run does not wait");
         if (closingLines > 1) Violation("two closing end lines");
         if (keptOpenLines > 1) Violation("two kept-open end lines");
         if ((phase == run::Phase::Ended) != (closingLines == 1)) Violation("an end without its one end line");
@@ -346,10 +492,11 @@ public:
             Violation("tick 102 while waiting");
     }
 
+    bool inTick_ = false;
     // When this launcher's last search began (World::clock).
     long searchStartedAt_ = 0;
-    // Since the last "ExecuteFile" line: the launch was tried, and accepted.
-    bool launchTried_ = false, launchAccepted_ = false;
+    // Since the last "ExecuteFile" line: the launch was tried, and accepted; its splash failed.
+    bool launchTried_ = false, launchAccepted_ = false, splashFailedSinceLaunch_ = false;
 };
 
 class FakeDesktop final : public search::SearchDesktop {
@@ -359,6 +506,9 @@ public:
     std::string TitleNow(size_t i) override { return world_.windows[windows_[i]].present ? "Title" : ""; }
     void BeginHandOver(size_t) override {}
     void SendWakeUp() override {
+        launcher_.NotAfterTheEnd("wake-up");
+        // The wake-up's socket may not open.
+        world_.MayFail("wake-up");
         for (App& a : world_.apps)
             if (a.alive) a.woken = true;
     }
@@ -377,7 +527,14 @@ public:
             launcher_.Violation("a window put behind one that was not raised last");
     }
     void Log(const std::string& line) override { launcher_.Log(line); }
-    void ShowSplash() override { launcher_.ShowSplash(); }
+    bool ShowSplash() override {
+        try {
+            launcher_.ShowSplash();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     bool Ending() override { return launcher_.closed; }
     int lastRaised = 0;
 
@@ -397,21 +554,26 @@ search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool
         const DesktopWindow& w = world_.windows[i];
         if (!w.present) continue;
         indices.push_back(i);
-        const bool runtime = !javaHome.empty() && world_.HomeOf(w.pid) == javaHome;
+        // With no runtime known, any process of a Java runtime's programs counts.
+        const bool runtime = javaHome.empty() ? !world_.HomeOf(w.pid).empty() : world_.HomeOf(w.pid) == javaHome;
         listed.push_back({w.id, w.className, !search::IsJavaToolkitClass(w.className) || runtime,
                           watchedPid != 0 && w.pid == watchedPid});
     }
     const bool answeredAtStart = world_.answered;
     searchStartedAt_ = ++world_.clock;
+    const int tick = run_.ticks();
+    const bool waits = run_.phase() == run::Phase::Starting || run_.phase() == run::Phase::Waiting;
     FakeDesktop desktop(world_, *this, indices);
     const search::Outcome outcome = search::Search(listed, verbose, desktop, memory, splashAfterASecond);
-    if (outcome.splashShown) splashVisible = true;
     if (closingLine) return outcome;
+    if (outcome.splashShown && !splashVisible && run_.phase() != run::Phase::KeptOpen)
+        Violation("a splash the search says it showed is not up");
     // The application's windows of the runtime that were there throughout the search.
     bool throughout = false, launchedThroughout = false;
     for (size_t k = 0; k < indices.size(); ++k) {
         const DesktopWindow& w = world_.windows[indices[k]];
-        if (!w.present || !listed[k].application || world_.HomeOf(w.pid) != javaHome) continue;
+        const bool runtime = javaHome.empty() ? !world_.HomeOf(w.pid).empty() : world_.HomeOf(w.pid) == javaHome;
+        if (!w.present || !listed[k].application || !runtime) continue;
         throughout = true;
         launchedThroughout = launchedThroughout || listed[k].launched;
     }
@@ -420,8 +582,19 @@ search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool
     if (outcome.found && launchedThroughout && desktop.lastRaised != watchedPid)
         Violation("another program's window raised after the launched application's");
     if (outcome.found) {
-        ownLaunchOpen = false;
         ++g_reached.handOvers;
+        const bool launchedRaised = watchedPid != 0 && desktop.lastRaised == watchedPid;
+        if (waits && ownLaunchOpen && !launchedRaised) {
+            // Another program answered for it: the run searches on for its own window.
+            if (earlyAnswerTick < 0) {
+                earlyAnswerTick = tick;
+                ++g_reached.earlyAnswers;
+            }
+        } else if (waits) {
+            ownLaunchOpen = false;
+            earlyAnswerTick = -1;
+            pendingHandOver = tick;
+        }
     }
     return outcome;
 }
@@ -453,9 +626,11 @@ run::LaunchOutcome Launcher::Launch(const std::string& program, const std::strin
                 w.appearedAt < searchStartedAt_)
                 Violation("a second application launched while an answered one runs");
         }
+    world_.MayFail("Launch");
     if (world_.launch == LaunchMode::Raises) throw std::runtime_error("The system cannot find the file specified");
     if (world_.launch == LaunchMode::Refused) return {false, "Application Not Started: refused (2)"};
     ++g_reached.launches;
+    ++accepted;
     if (run_.phase() == run::Phase::KeptOpen) ++g_reached.keptOpenLaunches;
     App app;
     app.pid = world_.nextPid++;
@@ -464,6 +639,9 @@ run::LaunchOutcome Launcher::Launch(const std::string& program, const std::strin
     watchedPid = app.pid;
     launchAccepted_ = true;
     ownLaunchOpen = run_.phase() != run::Phase::KeptOpen;
+    earlyAnswerTick = -1;
+    if (ownLaunchOpen) pendingHandOver = -1;
+    if (retry) ticksSinceRetry = 0;
     refusedClaim = false;
     return {true, ""};
 }
@@ -536,8 +714,8 @@ void World::Meanwhile(int inside, bool box) {
         } else if (what == 9) {
             self.Play("sessionEnd"); // not held: the system sends it
         } else {
-            static const char* const kHeld[] = {"tick", "start", "list", "close", "closeRequest"};
-            self.held.push_back(kHeld[Pick(5)]);
+            static const char* const kHeld[] = {"tick", "start", "list", "close", "closeRequest", "send"};
+            self.held.push_back(kHeld[Pick(6)]);
         }
     }
     --depth;
@@ -547,6 +725,9 @@ void World::Meanwhile(int inside, bool box) {
 // randomness comes from the seed.
 std::vector<std::string> Replay(const std::vector<std::string>& events, unsigned seed, bool whole = false) {
     World world(seed);
+    // Half the sequences without faults, so that long roads are met too.
+    static const int kFaultPercents[] = {0, 0, 2, 8};
+    world.faultPercent = kFaultPercents[world.Pick(4)];
     Launcher a(world, 0), b(world, 1);
     world.launchers[0] = &a;
     world.launchers[1] = &b;
@@ -574,7 +755,7 @@ std::vector<std::string> RandomEvents(std::mt19937& rng) {
     // tick20: twenty ticks in a row, so that sequences reach the 101st tick.
     static const char* const kEvents[] = {"tick", "tick", "tick", "tick20", "tick20", "world", "world", "world",
                                           "world", "start", "list", "close", "closeRequest", "sessionEnd",
-                                          "B.show", "B.tick", "B.tick", "B.start"};
+                                          "B.show", "B.tick", "B.tick", "B.start", "send"};
     const int count = std::uniform_int_distribution<int>(1, kMaxEvents)(rng);
     std::vector<std::string> events;
     for (int i = 0; i < count; ++i) {
@@ -663,9 +844,11 @@ TEST(RunInvariants, HoldOverRandomSequencesOfEvents) {
     if (survey)
         std::printf("reached: %ld launches, %ld retries after a refused claim, %ld hand-overs, %ld kept open, "
                     "%ld application-ended boxes, %ld launches while kept open, %ld ends inside a pause or box, "
-                    "%ld ends at tick 101\n",
+                    "%ld ends at tick 101, %ld faults, %ld errors after a launch, %ld early answers, "
+                    "%ld ticks waiting alone\n",
                     g_reached.launches, g_reached.retries, g_reached.handOvers, g_reached.keptOpen,
-                    g_reached.appEndedBoxes, g_reached.keptOpenLaunches, g_reached.endsInAPause, g_reached.ticks101);
+                    g_reached.appEndedBoxes, g_reached.keptOpenLaunches, g_reached.endsInAPause, g_reached.ticks101,
+                    g_reached.faults, g_reached.errorsAfterALaunch, g_reached.earlyAnswers, g_reached.waitsAlone);
     for (const Broken& b : survey_)
         ADD_FAILURE() << b.kind << ": first at sequence " << b.firstSequence << ", " << b.count << " of " << kSequences
                       << "\n  as a road: " << b.road;

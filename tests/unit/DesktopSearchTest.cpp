@@ -48,7 +48,7 @@ public:
         lines.push_back(line);
         if (onLine) onLine(line);
     }
-    void ShowSplash() override {}
+    bool ShowSplash() override { return true; }
     bool Ending() override { return false; }
 
     // One search over the windows listed at construction.

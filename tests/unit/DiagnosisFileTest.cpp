@@ -75,9 +75,12 @@ bool Parse(const std::string& line, LogLine& parsed) {
     return true;
 }
 
-std::string LocalTimeText() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
+// When this process was created, in local time as the header gives it.
+std::string CreationTimeText() {
+    FILETIME created, exited, kernel, user, local;
+    SYSTEMTIME t{};
+    EXPECT_TRUE(GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user));
+    EXPECT_TRUE(FileTimeToLocalFileTime(&created, &local) && FileTimeToSystemTime(&local, &t));
     char text[32];
     wsprintfA(text, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
               t.wMilliseconds);
@@ -166,6 +169,8 @@ protected:
     bool hadValue_ = false;
 };
 
+// The header's time is the process's creation, the origin of every line's
+// offset: a reader adds the two and gets the time a line came.
 TEST_F(Diagnosis, TheHeaderNamesTheTimeProgramModeProcessAndFolder) {
     // The folder loses the backslash it ends in, except a drive's root, which is nothing without it.
     struct Case {
@@ -179,24 +184,21 @@ TEST_F(Diagnosis, TheHeaderNamesTheTimeProgramModeProcessAndFolder) {
         SCOPED_TRACE(c.current);
         RemoveFiles();
         ASSERT_TRUE(SetCurrentDirectoryA(c.current));
-        const std::string before = LocalTimeText();
+        const std::string created = CreationTimeText();
         {
             DiagnosisFile file;
             file.Open();
         }
-        const std::string after = LocalTimeText();
         SetCurrentDirectoryA(saved);
         const auto lines = Lines(FileBytes());
         ASSERT_EQ(1u, lines.size());
         const std::string& header = lines[0];
-        ASSERT_GT(header.size(), before.size());
-        const std::string time = header.substr(0, before.size());
-        EXPECT_LE(before, time);
-        EXPECT_GE(after, time);
+        ASSERT_GT(header.size(), created.size());
+        EXPECT_EQ(created, header.substr(0, created.size())) << "not when the file was opened";
         // The unit test program has no version resource.
         EXPECT_EQ(" " + ThisProgramsName() + " version 0.0.0.0 mode " + texts::kLaunchMode + " pid " +
                       std::to_string(GetCurrentProcessId()) + " folder " + c.shown,
-                  header.substr(before.size()));
+                  header.substr(created.size()));
     }
 }
 

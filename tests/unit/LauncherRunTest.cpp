@@ -68,27 +68,42 @@ public:
         return std::make_unique<Key>(*this);
     }
     std::string LauncherDirectory() override { return kFolder; }
-    bool MarkerFileExists() override { return Next(markers, false); }
+    bool MarkerFileExists() noexcept override { return Next(markers, false); }
     void ClearLog() override { calls.push_back("ClearLog"); }
     void Log(const std::string& line) override { calls.push_back("Log " + line); }
-    void EndLine(const std::string& line) override { calls.push_back(line); }
-    void RestoreWindow() override { calls.push_back("Restore"); }
-    void MinimiseWindow() override { calls.push_back("Minimise"); }
+    void EndLine(const std::string& line) noexcept override { calls.push_back(line); }
+    void SendWakeUp() override { calls.push_back("WakeUp"); }
+    void RestoreWindow() noexcept override { calls.push_back("Restore"); }
+    void MinimiseWindow() noexcept override { calls.push_back("Minimise"); }
     void ShowMessage(const std::string& text) override {
         calls.push_back("Box " + text);
         if (auto nested = std::move(duringBox)) nested();
     }
     void ShowKeepOpenWarning() override { calls.push_back("Warning"); }
-    void StartTimer() override { calls.push_back("StartTimer"); }
-    void StopTimer() override { calls.push_back("StopTimer"); }
+    void ShowError(const std::exception_ptr& error) noexcept override {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            calls.push_back(std::string("Error ") + e.what());
+        }
+        if (auto nested = std::move(duringBox)) nested();
+    }
+    bool timerFails = false;
+    void StartTimer() override {
+        calls.push_back("StartTimer");
+        if (timerFails) throw std::runtime_error("SetTimer failed");
+    }
+    void StopTimer() noexcept override { calls.push_back("StopTimer"); }
     void ShowSplash() override {
         calls.push_back("Splash");
         if (splashFailures > 0 && splashFailures--) throw std::runtime_error("Out of system resources");
     }
-    void HideSplash() override { calls.push_back("HideSplash"); }
-    void CloseWindow() override { calls.push_back("Close"); }
+    void HideSplash() noexcept override { calls.push_back("HideSplash"); }
+    void CloseWindow() noexcept override { calls.push_back("Close"); }
     // Searches that end in the quick give-up, in order; each search is told what it was given.
     std::deque<bool> givingUp;
+    // Whether a search that finds raised a window of the launched process (else: yes).
+    std::deque<bool> launchedRaised;
     std::vector<search::Memory> given;
     search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
                            const search::Memory& memory) override {
@@ -98,6 +113,7 @@ public:
         if (auto nested = std::move(duringSearch)) nested();
         search::Outcome outcome;
         outcome.found = Next(searches, false);
+        outcome.launchedRaised = outcome.found && Next(launchedRaised, true);
         outcome.memory = memory;
         if (Next(givingUp, false)) {
             outcome.memory.quickGiveUp = true;
@@ -107,17 +123,17 @@ public:
     }
     // Whether the runtime runs, asked before a waiting launcher takes the claim.
     std::deque<bool> runtimeRunning;
-    bool RuntimeRunning(const std::string&) override {
+    bool RuntimeRunning(const std::string&) noexcept override {
         const bool running = Next(runtimeRunning, false);
         if (running) calls.push_back("Runtime running");
         return running;
     }
-    bool TakeClaim() override {
+    bool TakeClaim() noexcept override {
         const bool granted = Next(claims, true);
         calls.push_back(granted ? "Claim" : "Claim refused");
         return granted;
     }
-    void ReleaseClaim() override { calls.push_back("Release"); }
+    void ReleaseClaim() noexcept override { calls.push_back("Release"); }
     void WriteArtefacts(const std::string& javaHome, const std::string& folder) override {
         calls.push_back("Artefacts " + javaHome + " " + folder);
         if (artefactsRaise) throw std::runtime_error("File access denied");
@@ -127,7 +143,7 @@ public:
         if (launchAccepted) return {true, ""};
         return {false, "Application Not Started: refused (2)"};
     }
-    bool LaunchedProcessEnded(std::uint32_t& code) override {
+    bool LaunchedProcessEnded(std::uint32_t& code) noexcept override {
         if (!processEnded) return false;
         processEnded = false;
         code = exitCode;
@@ -210,6 +226,8 @@ void Play(run::LauncherRun& run, FakeSystem& system, const std::string& event) {
         }
     } else if (event == "list") {
         run.ListWindowsClicked();
+    } else if (event == "send") {
+        run.SendClicked();
     } else if (event == "close") {
         run.CloseClicked();
     } else if (event == "closeRequest") {
@@ -229,6 +247,11 @@ void Play(run::LauncherRun& run, FakeSystem& system, const std::string& event) {
         system.duringSearch = [&] { run.SessionEnding(); };
     } else if (event == "found") {
         system.searches.push_back(true);
+    } else if (event == "foundByATickInTheNextBox") {
+        system.duringBox = [&] {
+            system.searches.push_back(true);
+            run.Tick();
+        };
     } else {
         FAIL() << "no such event " << event;
     }
@@ -283,7 +306,7 @@ const Road kRoads[] = {
      Then(kLaunched, {"Search x100", "Release", "End: tick 101, closed", "Close"}), Phase::Ended},
     {"Tick100StillWaits", nullptr, {"show", "tick100"}, Then(kLaunched, {"Search x100"}), Phase::Waiting},
     {"MarkerAtTheEndNotAtTheStart", [](FakeSystem& s) { s.markers = {false, true}; }, {"show", "tick101"},
-     Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
+     Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "HideSplash",
                       "Warning"}),
      Phase::KeptOpen},
     {"MarkerAtTheStartNotAtTheEnd", [](FakeSystem& s) { s.markers = {true, false}; }, {"show", "tick101"},
@@ -296,20 +319,74 @@ const Road kRoads[] = {
     {"TheSessionsEnd", nullptr, {"show", "sessionEnd", "closeRequest"},
      Then(kLaunched, {"Release", "End: the Windows session is ending", "Close"}), Phase::Ended},
     {"TheCloseLabel", [](FakeSystem& s) { s.markers = {false, true}; }, {"show", "tick101", "close"},
-     Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
+     Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "HideSplash",
                       "Warning", "End: closed with \"close\"", "Close"}),
      Phase::Ended},
     {"AnErrorInTheRegistryKeepsItOpenWithoutTimer",
      [](FakeSystem& s) { s.values = {{"A", "1"}, {"Bad", ""}, {"JavaHome", kJre}}, s.wrongTypedValue = true; },
      {"show", "tick"},
      {"ClearLog", "Log Registry Key has has an Entry Called \"A\"  with a value of \"1\"",
-      "Raised Invalid data type for 'Bad'"},
+      "HideSplash", "Raised Invalid data type for 'Bad'"},
      Phase::KeptOpen},
-    // The artefacts come after the launch: their error leaves the application running.
-    {"AnErrorInTheArtefactsAfterTheLaunchLetsTheClaimGo", [](FakeSystem& s) { s.artefactsRaise = true; }, {"show"},
+    // The artefacts come after the launch: their error is told, and the
+    // application is waited for as on any road.
+    {"AnErrorAfterTheLaunchIsToldAndTheWaitGoesOn",
+     [](FakeSystem& s) { s.artefactsRaise = true, s.searches = {false, false, true}; }, {"show", "tick2", "tick"},
      Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Splash",
-                     "Artefacts C:\\jre C:\\app\\", "Release", "Raised File access denied"}),
-     Phase::KeptOpen},
+                     "Artefacts C:\\jre C:\\app\\", "Error File access denied", "Minimise", "StartTimer",
+                     "Search x2", "Release", "End: handed over at tick 2, closed", "Close"}),
+     Phase::Ended},
+    {"AnErrorAfterTheLaunchThenTheApplicationEnds", [](FakeSystem& s) { s.artefactsRaise = true; },
+     {"show", "tick", "exit=1", "tick"},
+     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Splash",
+                     "Artefacts C:\\jre C:\\app\\", "Error File access denied", "Minimise", "StartTimer",
+                     "Search", "Release", "StopTimer", "HideSplash", "Restore",
+                     "Box Application Not Started: the application ended with exit code 1",
+                     "Log Application Not Started: the application ended with exit code 1",
+                     "End: application ended with exit code 1, closed", "Close"}),
+     Phase::Ended},
+    // Without ticks nothing would end the wait: it ends at once, the claim with it.
+    {"ATimerThatCannotStartEndsTheWait", [](FakeSystem& s) { s.timerFails = true; }, {"show"},
+     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Splash",
+                     "Artefacts C:\\jre C:\\app\\", "Minimise", "StartTimer", "Error SetTimer failed", "Release",
+                     "End: the wait's timer could not be started, closed", "Close"}),
+     Phase::Ended},
+    // Another program of the runtime answered before the launched application had a
+    // window: the run searches on until that window is raised last.
+    {"AnEarlyAnswerWaitsForTheLaunchedProcesssWindow",
+     [](FakeSystem& s) { s.searches = {false, true, true, true}, s.launchedRaised = {false, false, true}; },
+     {"show", "tick4"},
+     Then(kLaunched, {"Search x3", "Release", "End: handed over at tick 3, closed", "Close"}), Phase::Ended},
+    {"AnEarlyAnswerThenTheLaunchedProcessEndsWith0",
+     [](FakeSystem& s) { s.searches = {false, true}, s.launchedRaised = {false}; }, {"show", "tick", "exit=0", "tick"},
+     Then(kLaunched, {"Search", "Release", "End: handed over at tick 1, closed", "Close"}), Phase::Ended},
+    {"AnEarlyAnswerAndNoWindowOfItsOwnUntilTick101",
+     [](FakeSystem& s) {
+         s.searches.assign(101, true);
+         s.searches[0] = false;
+         s.launchedRaised.assign(100, false);
+     },
+     {"show", "tick101"}, Then(kLaunched, {"Search x100", "Release", "End: tick 101, closed", "Close"}), Phase::Ended},
+    // A tick inside the box of a later start hands the application over: that start
+    // finds it, as its own search would have.
+    {"AHandOverByATickInsideAStartsBoxStands", nullptr,
+     {"show", "exit=0", "tick", "emptyHome", "foundByATickInTheNextBox", "start", "tick"},
+     Then(kLaunched, {"Release", "Search", "ClearLog",
+                      "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"\"",
+                      "Log JavaHome = \"\"", "Search no-home", "Log Application Path =C:\\app\\", "Restore",
+                      "Box Application Not Started: JavaHome is empty", "Search no-home",
+                      "Log Application Not Started: JavaHome is empty", "End: handed over at tick 2, closed", "Close"}),
+     Phase::Ended},
+    {"AHandOverByATickInsideARefusedLaunchsBoxStands", nullptr,
+     {"show", "exit=0", "tick", "refuse", "foundByATickInTheNextBox", "start", "tick"},
+     Then(kLaunched, Then(Then({"Release", "Search"}, kKeyRead),
+                          {"Search", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Release",
+                           "Restore", "Box Application Not Started: refused (2)", "Search",
+                           "Log Application Not Started: refused (2)", "Artefacts C:\\jre C:\\app\\",
+                           "End: handed over at tick 2, closed", "Close"})),
+     Phase::Ended},
+    {"SendWakesWhileTheRunLastsAndNotAfterItsEnd", nullptr, {"show", "send", "close", "send"},
+     Then(kLaunched, {"WakeUp", "Release", "End: closed with \"close\"", "Close"}), Phase::Ended},
     {"TheApplicationEndsWithCode1", nullptr, {"show", "tick", "exit=1", "tick", "tick"},
      Then(kLaunched, {"Search", "Release", "StopTimer", "HideSplash", "Restore",
                       "Box Application Not Started: the application ended with exit code 1",
@@ -321,7 +398,7 @@ const Road kRoads[] = {
      Then(kLaunched, {"Release", "StopTimer", "HideSplash", "Restore",
                       "Box Application Not Started: the application ended with exit code 0xC0000005",
                       "Log Application Not Started: the application ended with exit code 0xC0000005",
-                      "End: application ended with exit code 0xC0000005, kept open with abc.txt", "StopTimer",
+                      "End: application ended with exit code 0xC0000005, kept open with abc.txt", "StopTimer", "HideSplash",
                       "Warning"}),
      Phase::KeptOpen},
     {"ExitCode0KeepsWaiting", nullptr, {"show", "exit=0", "tick", "tick100"},
@@ -342,7 +419,7 @@ const Road kRoads[] = {
     {"KeptOpenAfterTheLastTickALaterStartsRefusedLaunchLetsTheClaimGo", [](FakeSystem& s) { s.markers = {false, true}; },
      {"show", "tick101", "secondRuntime", "refuse", "start"},
      Then(kLaunched,
-          {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "Warning",
+          {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "HideSplash", "Warning",
            "ClearLog", "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"C:\\jre2\"",
            "Log JavaHome = \"C:\\jre2\"", "Search for C:\\jre2", "Log Application Path =C:\\app\\", "Claim",
            "Log ExecuteFile C:\\jre2\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
@@ -354,7 +431,7 @@ const Road kRoads[] = {
      Phase::KeptOpen},
     {"ALaunchWhileKeptOpenLetsTheClaimGoAtOnce", [](FakeSystem& s) { s.markers = {false, true}; },
      {"show", "tick101", "start"},
-     Then(Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer",
+     Then(Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "HideSplash",
                            "Warning"}),
           Then(kKeyRead, {"Search", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Release",
                           "Artefacts C:\\jre C:\\app\\"})),
@@ -411,13 +488,14 @@ const Road kRoads[] = {
      Phase::Waiting},
     // The other launcher let go while its application still runs (its wait ran out):
     // no second application; once the runtime runs no more, the launch follows.
+    // The launcher then waits alone: its own splash shows.
     {"AWaitingLauncherLaunchesOnlyOnceTheOthersApplicationHasEnded",
      [](FakeSystem& s) { s.claims = {false}, s.runtimeRunning = {true, true}; }, {"show", "tick3"},
      Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim refused",
                      "Log Application Starting: another launcher has started it", "Minimise", "StartTimer", "Search",
-                     "Runtime running", "Search", "Runtime running", "Search", "Claim",
-                     "Log Application Starting: the other launcher has let go", kExecuteFile, kLaunch, "Splash",
-                     "Artefacts C:\\jre C:\\app\\"}),
+                     "Claim", "Runtime running", "Release", "Splash", "Search", "Claim", "Runtime running", "Release",
+                     "Search", "Claim", "Log Application Starting: the other launcher has let go", kExecuteFile,
+                     kLaunch, "Artefacts C:\\jre C:\\app\\"}),
      Phase::Waiting},
     // Not made with the launch, nor at the first tick: tried again at each.
     {"ASplashThatCouldNotBeMadeIsTriedAgainNextTick", [](FakeSystem& s) { s.splashFailures = 2; },
@@ -453,6 +531,23 @@ TEST(RunStarts, ANothingLaunchedStartDoesNotEndALaterStartsWait) {
         EXPECT_EQ(c.nextTick, system.calls) << c.what;
         EXPECT_EQ(run::Phase::Waiting, run.phase()) << c.what;
     }
+}
+
+// A launcher that launches once the other launcher has let go, late in its own
+// wait, gives that application a whole wait: 100 searching ticks from the launch.
+TEST(RunStarts, ARetrysLaunchGetsAWholeWaitOfItsOwn) {
+    FakeSystem system;
+    system.claims.assign(run::kEndingTick - 2, false); // the start's and ticks 1 to 98
+    run::LauncherRun run(system, system);
+    run.Shown();
+    for (int i = 1; i < run::kEndingTick - 1; ++i) run.Tick();
+    EXPECT_EQ(run::Awaiting::OwnLaunch, run.awaiting()) << "launched at tick " << run::kEndingTick - 2 + 1;
+    for (int i = 1; i < run::kEndingTick; ++i) run.Tick();
+    EXPECT_EQ(run::Phase::Waiting, run.phase());
+    system.calls.clear();
+    run.Tick();
+    EXPECT_EQ((std::vector<std::string>{"Release", "End: tick " + std::to_string(run::kEndingTick) + ", closed", "Close"}),
+              system.calls);
 }
 
 // The closing tick dispatched inside the no-runtime box of "start from registy"

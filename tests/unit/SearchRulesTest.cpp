@@ -124,7 +124,12 @@ public:
     bool Ending() override { return ms_ >= endingAfterMs; }
     // The launcher ends (the session's end) once the hand-over in hand has paused this long.
     unsigned endingAfterMs = ~0u;
-    void ShowSplash() override { splashes.push_back("window " + std::to_string(current_) + " after " + std::to_string(ms_) + " ms"); }
+    bool ShowSplash() override {
+        splashes.push_back("window " + std::to_string(current_) + " after " + std::to_string(ms_) + " ms");
+        return !splashFails;
+    }
+    // The splash cannot be made (its pictures, out of resources).
+    bool splashFails = false;
 
     std::vector<std::string> splashes;
     std::vector<std::string> Events() {
@@ -238,33 +243,44 @@ TEST(SearchRun, TheLaunchedProcesssWindowsAreRaisedLast) {
         std::vector<ListedWindow> windows;
         std::vector<int> polls;
         std::vector<std::string> raises;
+        // What the launcher learns: a window of its launched process came forward.
+        bool launchedRaised;
+        // A window that has no title yet, or -1.
+        int untitled = -1;
     } cases[] = {
         {"the answer meets another program's dialog after the application's frame",
          {Launched(kFrame), App(kFrame), App(kDialog)},
          {1, 1, 1},
-         {"raise 0", "raise 1", "raise 2", "raise 0", "behind 1 0", "behind 2 0"}},
+         {"raise 0", "raise 1", "raise 2", "raise 0", "behind 1 0", "behind 2 0"}, true},
         {"silent frame, the answer at the dialog",
          {Launched(kFrame), App(kDialog)},
          {FakeDesktop::kNever, 1},
-         {"raise 1", "raise 0", "behind 1 0"}},
+         {"raise 1", "raise 0", "behind 1 0"}, true},
         {"the launched splash and frame: the others behind the frame, raised last",
          {Launched(kSplash), Launched(kFrame), App(kDialog)},
          {1, 1, 1},
-         {"raise 0", "raise 1", "raise 2", "raise 0", "raise 1", "behind 2 1"}},
+         {"raise 0", "raise 1", "raise 2", "raise 0", "raise 1", "behind 2 1"}, true},
         {"the launched window is raised last already: once, the other behind it",
          {App(kFrame), Launched(kDialog)},
          {1, 1},
-         {"raise 0", "raise 1", "behind 0 1"}},
+         {"raise 0", "raise 1", "behind 0 1"}, true},
         {"no launched window: list order",
          {App(kFrame), App(kDialog)},
          {1, 1},
-         {"raise 0", "raise 1"}},
+         {"raise 0", "raise 1"}, false},
+        {"the launched window is untitled yet: not handed over",
+         {App(kFrame), Launched(kFrame)},
+         {1, 1},
+         {"raise 0"}, false, 1},
     };
     for (const auto& c : cases) {
         FakeDesktop desktop;
         desktop.titles.assign(c.windows.size(), "Zentrova");
+        if (c.untitled >= 0) desktop.titles[c.untitled].clear();
         desktop.pollsToAnswer = c.polls;
-        EXPECT_TRUE(SearchOnce(c.windows, false, desktop).found) << c.what;
+        const search::Outcome outcome = SearchOnce(c.windows, false, desktop);
+        EXPECT_TRUE(outcome.found) << c.what;
+        EXPECT_EQ(c.launchedRaised, outcome.launchedRaised) << c.what;
         std::vector<std::string> raises;
         for (const std::string& e : desktop.Events())
             if (e.rfind("raise", 0) == 0 || e.rfind("behind", 0) == 0) raises.push_back(e);
@@ -389,6 +405,21 @@ TEST(SearchRun, TheSplashComesOnceAtTheFirstSecondOfWaiting) {
         EXPECT_FALSE(SearchOnce(windows, false, quiet, quietMemory, false).splashShown) << c.what;
         EXPECT_TRUE(quiet.splashes.empty()) << c.what << ": a tick's search shows no splash of its own";
     }
+}
+
+// A splash that cannot be made at its second is not shown, and the search goes on
+// to its answer: the start still launches or hands over.
+TEST(SearchRun, ASplashThatCannotBeMadeLeavesTheSearchGoingOn) {
+    FakeDesktop desktop;
+    desktop.titles = {"Zentrova"};
+    desktop.pollsToAnswer = {3};
+    desktop.splashFails = true;
+    search::Memory memory;
+    const search::Outcome outcome = SearchOnce({App(kSplash)}, false, desktop, memory, true);
+    EXPECT_TRUE(outcome.found);
+    EXPECT_FALSE(outcome.splashShown);
+    EXPECT_EQ((std::vector<std::string>{"window 0 after 1000 ms"}), desktop.splashes) << "tried once";
+    EXPECT_EQ((std::vector<std::string>{"hand over 0: 3 wakes, 3 polls, 2300 ms", "raise 0"}), desktop.Events());
 }
 
 TEST(SearchRun, UntitledWindowsAndWindowsClosedByAnEarlierHandOverArePassedBy) {
