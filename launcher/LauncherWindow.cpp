@@ -104,7 +104,17 @@ void LauncherWindow::ShowKeepOpenWarning() {
     win::MessageDlgWarning(texts::kKeepOpenWarning);
 }
 void LauncherWindow::StartTimer() {
-    if (MakeWindow()) waitTimer_->SetEnabled(true);
+    bool made = false;
+    try {
+        made = MakeWindow();
+    } catch (...) {
+        // Without its window the launcher has nothing to wait with: the error is
+        // shown, and it ends as a launcher whose window could not be made.
+        win::ShowCurrentException();
+        WindowNotMade();
+        return;
+    }
+    if (made) waitTimer_->SetEnabled(true);
 }
 void LauncherWindow::ShowError(const std::exception_ptr& error) noexcept {
     try {

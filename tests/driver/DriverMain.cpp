@@ -53,18 +53,28 @@ struct Watched {
     ULONGLONG boxSince = 0;
 };
 
-// The full waits that went unanswered in a launcher's searches, from its lines in
-// the diagnosis file: a "No Answer" after eleven wake-ups in a row.
-int UnansweredFullWaits(DWORD pid) {
+// What a launcher's lines in the diagnosis file tell of how long it may wait: the
+// full waits that went unanswered in its searches (a "No Answer" after eleven
+// wake-ups in a row), and when it launched after another launcher let go (that
+// launch gets a whole wait of its own; 0: it did not).
+struct WaitsSeen {
+    int unansweredFullWaits = 0;
+    unsigned long long relaunchedAtMs = 0;
+};
+WaitsSeen WaitsOf(DWORD pid) {
+    WaitsSeen seen;
     const char* local = std::getenv("LOCALAPPDATA");
-    if (!local) return 0;
+    if (!local) return seen;
     std::ifstream file(std::string(local) + "\\Tesmiro\\tesmiro.log");
     const std::string tag = "[" + std::to_string(pid) + "] ";
-    int wakeUps = 0, waits = 0;
+    int wakeUps = 0, &waits = seen.unansweredFullWaits;
     for (std::string line; std::getline(file, line);) {
         const size_t at = line.find(tag);
         if (at == std::string::npos) continue;
         const std::string text = line.substr(at + tag.size());
+        // Each line begins "+<ms since the process was created> [<pid>] ".
+        if (text.rfind("Application Starting: the other launcher has let go", 0) == 0 && line.size() > 1 && line[0] == '+')
+            seen.relaunchedAtMs = std::strtoull(line.c_str() + 1, nullptr, 10);
         if (text.rfind("Sending UDP :", 0) == 0) {
             ++wakeUps;
             continue;
@@ -72,13 +82,14 @@ int UnansweredFullWaits(DWORD pid) {
         if (text.rfind("No Answer :", 0) == 0 && wakeUps >= kFullWaitWakeUps) ++waits;
         wakeUps = 0;
     }
-    return waits;
+    return seen;
 }
 
 // How long a launcher may live before it counts as overdue.
 ULONGLONG LifeLimit(DWORD pid) {
-    const int waits = UnansweredFullWaits(pid);
-    return kLauncherLifeMs + (waits > 1 ? static_cast<ULONGLONG>(waits - 1) * kFullWaitMs : 0);
+    const WaitsSeen seen = WaitsOf(pid);
+    const int waits = seen.unansweredFullWaits;
+    return kLauncherLifeMs + seen.relaunchedAtMs + (waits > 1 ? static_cast<ULONGLONG>(waits - 1) * kFullWaitMs : 0);
 }
 
 bool StartLauncher(const std::string& program, const std::string& folder, Watched& w) {

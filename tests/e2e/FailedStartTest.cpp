@@ -275,8 +275,10 @@ TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplashAndLeavesTheWindowEnabled)
         return std::find_if(windows.begin(), windows.end(), [&](const driver::WindowInfo& i) { return i.hwnd == w; }) -
                windows.begin();
     };
-    EXPECT_LT(at(box.hwnd), at(splash)) << "the box lies under the splash";
-    EXPECT_TRUE(IsWindowVisible(splash)) << "the splash stays for these boxes";
+    // Kept open, the launcher takes the splash away before its warning.
+    const bool splashStays = name != "KeepOpenWarning";
+    if (splashStays) EXPECT_LT(at(box.hwnd), at(splash)) << "the box lies under the splash";
+    EXPECT_EQ(splashStays, IsWindowVisible(splash) != FALSE) << "the splash stays for the other boxes";
     EXPECT_TRUE(GetWindowLongPtrA(box.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)
         << "always on top: another launcher's splash, shown later, goes under it";
     EXPECT_FALSE(IsWindowEnabled(launcher->form())) << "the launcher window takes no input under the box";

@@ -52,7 +52,8 @@ class Responsive : public LauncherTest {};
 // takes effect after the hand-over.
 TEST_F(Responsive, AnEightSecondHandOverNeverLooksHungAndKeepsWhatArrivesForAfterwards) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", kNever}, {"AnswerDelayMs", 8000}});
+    // The launched application shows its frame when told, and answers 8 s after its first wake-up.
+    StandInSettings({{"Splash", 0}, {"SplashDelayMs", -1}, {"AnswerDelayMs", 8000}});
     // With the marker file the tick after the hand-over shows the warning, and the log stays readable.
     WriteFileBytes(work_ + "\\abc.txt", "");
     auto launcher = Start();
@@ -64,8 +65,8 @@ TEST_F(Responsive, AnEightSecondHandOverNeverLooksHungAndKeepsWhatArrivesForAfte
     HWND splash = driver::FindWindowOf(launcher->pid(), driver::kLauncherSplashClass);
     ASSERT_TRUE(splash && IsWindowVisible(splash));
 
-    auto application = RuntimeWindowHost();
-    ASSERT_TRUE(application->Create("SunAwtFrame", "Zentrova"));
+    ShowStandInSplash();
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::FindWindowOf(StandInStarts()[0].pid, "SunAwtFrame"); }, 20000));
     const DWORD started = GetTickCount();
     ASSERT_TRUE(driver::Click(launcher->form(), "Find windows"));
     ASSERT_TRUE(driver::WaitUntil([&] { return StandInDatagrams() > 0; }, 10000));

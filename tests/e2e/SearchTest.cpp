@@ -16,7 +16,7 @@ protected:
         LauncherTest::SetUp();
         RegisterFakeRuntime();
         // Launched, but shows nothing and never answers: the test sets the answer.
-        StandInSettings({{"SplashDelayMs", kNever}, {"Answer", 0}});
+        StandInSettings({{"SplashDelayMs", kNever}, {"Answer", 0}, {"LifetimeMs", standInLifetimeMs_}});
         launcher_ = Start();
         ASSERT_TRUE(launcher_->WaitReady());
         if (keepOpen_) {
@@ -61,6 +61,8 @@ protected:
     std::unique_ptr<Launcher> launcher_;
     WindowHost host_;
     bool keepOpen_ = true;
+    // How long the launched stand-in lives: its default, unless a test ends it at once.
+    int standInLifetimeMs_ = 120000;
 };
 
 // Both frame classes of the second pass; the frame was minimised, as a user leaves it.
@@ -263,11 +265,22 @@ TEST_F(Search, AWindowThatNeverAnswersHoldsTheSearchForTenSeconds) {
     EXPECT_LT(held, 15000u);
 }
 
+// The launched application ends well at once (a hand-over to an instance of its
+// own): the launcher then waits for any window of the runtime.
 class SearchWhileWaiting : public Search {
 protected:
     void SetUp() override {
         keepOpen_ = false;
+        standInLifetimeMs_ = 1;
         Search::SetUp();
+        ASSERT_TRUE(driver::WaitUntil(
+            [&] {
+                for (const std::string& image : JobProcesses())
+                    if (image.find("javaw.exe") != std::string::npos) return false;
+                return true;
+            },
+            20000))
+            << "the launched application has ended";
     }
 };
 
