@@ -237,8 +237,8 @@ public:
         } else if (how.rfind("tick ", 0) == 0) {
             if (how != "tick " + std::to_string(run::kEndingTick) || run_.ticks() != run::kEndingTick)
                 Violation("an end at another tick than the last: " + how);
-            if (ticksSinceRetry >= 0 && ticksSinceRetry < run::kEndingTick)
-                Violation("the wait of a launch after the other launcher let go ended early");
+            if (ticksSinceRetry >= 0 && ticksSinceRetry != run::kEndingTick)
+                Violation("the wait of a launch after the other launcher let go is not a whole one");
         } else if (how.rfind("application ended with exit code ", 0) == 0) {
             if (!appEndedBoxShown) Violation("the application's end not told in a box");
         } else if (how == "the wait's timer could not be started") {
@@ -412,7 +412,10 @@ public:
                 if (run_.phase() == run::Phase::Waiting && ticksSinceRetry >= 0) ++ticksSinceRetry;
                 // Waiting for another launcher's application, that one's splash is shown.
                 const bool ownSplashDue = run_.awaiting() != run::Awaiting::OtherLaunch;
+                const bool handOverDue = pendingHandOver >= 0 && run_.phase() == run::Phase::Waiting;
                 run_.Tick();
+                if (handOverDue && keptOpenLines == 0 && closingLines == 0)
+                    Violation("a hand-over that did not end the wait at the next tick");
                 if (topLevel && ownSplashDue && searchedThisTick && !closed && !splashVisible &&
                     !splashRaisedThisTick && run_.phase() == run::Phase::Waiting)
                     Violation("a tick searched without the splash, which it did not fail to show");

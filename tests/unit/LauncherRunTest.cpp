@@ -29,6 +29,7 @@ public:
     // Answers in order; when a list runs out: nothing found, claim granted, marker absent.
     std::deque<bool> searches, claims, markers;
     bool launchAccepted = true;
+    bool launchRaises = false;
     bool artefactsRaise = false;
     // Set once the launched process has ended.
     bool processEnded = false;
@@ -140,6 +141,7 @@ public:
     }
     run::LaunchOutcome Launch(const std::string& program, const std::string& params, const std::string&) override {
         calls.push_back("Launch " + program + " " + params);
+        if (launchRaises) throw std::runtime_error("The system cannot find the file specified");
         if (launchAccepted) return {true, ""};
         return {false, "Application Not Started: refused (2)"};
     }
@@ -243,6 +245,8 @@ void Play(run::LauncherRun& run, FakeSystem& system, const std::string& event) {
         system.values = {{"JavaHome", "C:\\jre2"}};
     } else if (event == "refuse") {
         system.launchAccepted = false;
+    } else if (event == "noKey") {
+        system.keyExists = false;
     } else if (event == "endInTheNextSearch") {
         system.duringSearch = [&] { run.SessionEnding(); };
     } else if (event == "found") {
@@ -385,6 +389,28 @@ const Road kRoads[] = {
                            "Log Application Not Started: refused (2)", "Artefacts C:\\jre C:\\app\\",
                            "End: handed over at tick 2, closed", "Close"})),
      Phase::Ended},
+    // The runtime key goes missing: the start keeps the runtime it read, and a tick
+    // inside the box finds the application for it.
+    {"AHandOverByATickInsideTheMissingRuntimesBoxStands", nullptr,
+     {"show", "exit=0", "tick", "noKey", "foundByATickInTheNextBox", "start", "tick"},
+     Then(kLaunched, {"Release", "Search", "ClearLog", "Restore", "Box " + std::string(texts::kNoRuntimeMessage),
+                      "Search", "Log " + std::string(texts::kNoRuntimeLine), "Search", "Log Application Found",
+                      "End: handed over at tick 2, closed", "Close"}),
+     Phase::Ended},
+    // What a start found is that start's: a later one whose search finds nothing launches.
+    {"AStartAfterOneThatFoundTheApplicationSearchesAnew",
+     [](FakeSystem& s) { s.searches = {true}, s.markers = {false, true}; }, {"show", "tick", "start"},
+     Then(kKeyRead, Then({"Search splash", "Log Application Found", "Minimise", "StartTimer",
+                          "End: handed over at tick 0, kept open with abc.txt", "StopTimer", "HideSplash", "Warning"},
+                         Then(kKeyRead, {"Search", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch,
+                                         "Release", "Artefacts C:\\jre C:\\app\\"}))),
+     Phase::KeptOpen},
+    // A launch that raises lets the claim taken for it go; before any launch the
+    // launcher stays open, without its splash.
+    {"ALaunchThatRaisesLetsTheClaimGo", [](FakeSystem& s) { s.launchRaises = true; }, {"show"},
+     Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Release",
+                     "HideSplash", "Raised The system cannot find the file specified"}),
+     Phase::KeptOpen},
     {"SendWakesWhileTheRunLastsAndNotAfterItsEnd", nullptr, {"show", "send", "close", "send"},
      Then(kLaunched, {"WakeUp", "Release", "End: closed with \"close\"", "Close"}), Phase::Ended},
     {"TheApplicationEndsWithCode1", nullptr, {"show", "tick", "exit=1", "tick", "tick"},

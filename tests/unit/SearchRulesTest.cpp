@@ -407,6 +407,23 @@ TEST(SearchRun, TheSplashComesOnceAtTheFirstSecondOfWaiting) {
     }
 }
 
+// A window that kept silent and has closed by the time the answer comes is not
+// handed over: nothing is raised or logged for it.
+TEST(SearchRun, ASilentWindowGoneByTheAnswerIsNotHandedOver) {
+    FakeDesktop desktop;
+    desktop.titles = {"Slow", "Zentrova"};
+    desktop.pollsToAnswer = {FakeDesktop::kNever, 1};
+    // The silent one closes as the other answers.
+    desktop.closesWhenAnswered = {{1, 0}};
+    EXPECT_TRUE(SearchOnce({App(kSplash), App(kFrame)}, false, desktop).found);
+    EXPECT_EQ((std::vector<std::string>{"hand over 0: 11 wakes, 11 polls, 10300 ms",
+                                        "hand over 1: 1 wakes, 1 polls, 0 ms", "raise 1"}),
+              desktop.Events());
+    EXPECT_EQ((std::vector<std::string>{"No Answer : \"" + std::string(kSplash) + "\" \"Slow\"",
+                                        "xxxx Window : \"SunAwtFrame\" \"Zentrova\""}),
+              desktop.log);
+}
+
 // A splash that cannot be made at its second is not shown, and the search goes on
 // to its answer: the start still launches or hands over.
 TEST(SearchRun, ASplashThatCannotBeMadeLeavesTheSearchGoingOn) {
