@@ -29,8 +29,9 @@ mkdir -p "$c/Tesmiro" "$c/Java/jre/bin" "$c/Zentrova"
 cp "$root/dist/$target/"*.exe "$root/dist/$target/Kestrum.dll" "$c/Tesmiro/"
 cp "$root/dist/$target/zentrova-standin.exe" "$c/Java/jre/bin/javaw.exe"
 cp "$root/dist/$target/Kestrum.dll" "$c/Java/jre/bin/"
-# The stand-in quits soon after its frame shows, so the launcher can be pictured alone.
-printf '[standin]\r\nSplashDelayMs=2500\r\nSplashMs=1500\r\nLifetimeMs=6000\r\n' >"$c/Java/jre/bin/standin.ini"
+# The stand-in shows its splash late enough for the launcher's splash to be pictured
+# while it waits, and quits soon after its frame shows, so the launcher can be pictured alone.
+printf '[standin]\r\nSplashDelayMs=6000\r\nSplashMs=1500\r\nLifetimeMs=10000\r\n' >"$c/Java/jre/bin/standin.ini"
 # The marker file keeps the launcher open at the end, so its log can be shown.
 : >"$c/Zentrova/abc.txt"
 in_wine reg add 'HKLM\SOFTWARE\JavaSoft\Java Runtime Environment\1.4' /v JavaHome /d 'C:\Java\jre' /reg:32 /f >/dev/null
