@@ -49,11 +49,14 @@ TEST(RuntimeProcesses, AWindowCountsWhenItsProcessRunsTheRuntimesVeryFile) {
     }
 }
 
-TEST(RuntimeProcesses, NoWindowCountsWithoutAJavaHomeAndAGoneOneAlways) {
+// With no JavaHome only a program named javaw.exe or java.exe counts (this one is
+// not; the end-to-end hand-over tests meet one that is).
+TEST(RuntimeProcesses, WithoutAJavaHomeThisProgramsWindowDoesNotCountAndAGoneOneAlways) {
     win::Window window = OwnWindow();
     ASSERT_TRUE(window);
     RuntimeProcesses none("");
     EXPECT_FALSE(none.Runs(window.get()));
+    EXPECT_FALSE(none.AnyProcessRuns()) << "no runtime known: nothing holds a launch back";
 
     RuntimeFolder runtime(L"javaw.exe", Placed::Copy);
     ASSERT_TRUE(runtime.Made()) << runtime.Error();
