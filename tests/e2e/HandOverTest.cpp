@@ -11,14 +11,50 @@ namespace e2e {
 namespace {
 
 
-class HandOver : public LauncherTest {};
+class HandOver : public LauncherTest {
+protected:
+    // A start whose application shows its frame only when told (ShowStandInSplash),
+    // with a window of another program of the runtime made once it has launched;
+    // the launcher's own ticks held, so that only the test's arrive.
+    struct BesideAnotherProgram {
+        std::unique_ptr<LauncherTicksHeld> held;
+        std::unique_ptr<Launcher> launcher;
+        std::unique_ptr<WindowHost> other;
+        HWND window = nullptr;
+    };
+    BesideAnotherProgram StartBesideAnotherProgram(const char* className, const char* title) {
+        RegisterFakeRuntime();
+        StandInSettings({{"Splash", 0}, {"SplashDelayMs", -1}});
+        BesideAnotherProgram started;
+        started.held = std::make_unique<LauncherTicksHeld>();
+        EXPECT_TRUE(started.held->ok());
+        started.launcher = Start();
+        EXPECT_TRUE(started.launcher->WaitReady());
+        EXPECT_TRUE(WaitStandInStarts(1, 20000));
+        started.other = RuntimeWindowHost();
+        started.window = started.other->Create(className, title);
+        return started;
+    }
+    // The application, started as a user would have started it earlier, its frame up.
+    std::unique_ptr<Launcher> RunningApplication() {
+        StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 100}});
+        auto application = std::make_unique<Launcher>("..\\jre\\bin\\javaw.exe", work_, nullptr);
+        EXPECT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, "SunAwtFrame") != nullptr; }, 20000));
+        return application;
+    }
+    // The launched application's frame, shown now; null when it does not come.
+    HWND ShowLaunchedFrame() {
+        ShowStandInSplash();
+        HWND frame = nullptr;
+        driver::WaitUntil([&] { return (frame = driver::FindWindowOf(StandInStarts()[0].pid, "SunAwtFrame")); }, 20000);
+        return frame;
+    }
+};
 
 TEST_F(HandOver, AlreadyRunningApplicationIsWokenAndNothingIsLaunched) {
     RegisterFakeRuntime();
-    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 100}});
-    // The application, started as a user would have started it earlier.
-    Launcher application("..\\jre\\bin\\javaw.exe", work_, nullptr);
-    ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, "SunAwtFrame") != nullptr; }, 20000));
+    auto application = RunningApplication();
+    ASSERT_FALSE(HasFailure());
 
     // Its ticks held, the launcher cannot end before the test has read its log.
     LauncherTicksHeld held;
@@ -35,7 +71,7 @@ TEST_F(HandOver, AlreadyRunningApplicationIsWokenAndNothingIsLaunched) {
     EXPECT_EQ(1u, StandInStarts().size());
     EXPECT_FALSE(FileExists(work_ + "\\tesmiro.bat"));
     EXPECT_FALSE(FileExists(work_ + "\\Zentrova.lnk"));
-    application.Terminate();
+    application->Terminate();
 }
 
 TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
@@ -59,20 +95,12 @@ TEST_F(HandOver, ApplicationComingUpAfterTheLaunchIsFoundAndTheLauncherEnds) {
 // The answer names no window: the launched application's own frame ends up in
 // front, even when another program's window of the runtime is handed over after it.
 TEST_F(HandOver, TheLaunchedApplicationsFrameEndsUpInFrontOfAnotherProgramsDialog) {
-    RegisterFakeRuntime();
-    StandInSettings({{"Splash", 0}, {"SplashDelayMs", -1}});
-    LauncherTicksHeld held;
-    ASSERT_TRUE(held.ok());
-    auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
-    auto other = RuntimeWindowHost();
-    HWND dialog = other->Create("SunAwtDialog", "Other Java Dialog");
-    ASSERT_TRUE(dialog);
-    ShowStandInSplash();
-    HWND frame = nullptr;
-    ASSERT_TRUE(driver::WaitUntil([&] { return (frame = driver::FindWindowOf(StandInStarts()[0].pid, "SunAwtFrame")); },
-                                  20000));
+    BesideAnotherProgram started = StartBesideAnotherProgram("SunAwtDialog", "Other Java Dialog");
+    ASSERT_TRUE(!HasFailure() && started.window);
+    const auto& launcher = started.launcher;
+    HWND dialog = started.window;
+    HWND frame = ShowLaunchedFrame();
+    ASSERT_TRUE(frame);
     // One tick's search: the frame (its pass comes first), then the dialog.
     ASSERT_TRUE(launcher->TickUntilLogLine("Window : \"SunAwtDialog\" \"Other Java Dialog\"", 30000));
     EXPECT_TRUE(Contains(launcher->Log(), "xxxx Window : \"SunAwtFrame\" \"Zentrova\""));
@@ -81,14 +109,11 @@ TEST_F(HandOver, TheLaunchedApplicationsFrameEndsUpInFrontOfAnotherProgramsDialo
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(frame, dialog); }, 5000)) << "the launched application's frame lies above the dialog";
 }
 
-// The first poll comes 300 ms after the first wake-up: an application that
-// answers within that time is woken once.
 // With no runtime key the launcher knows no runtime: a toolkit window counts as
 // the application's when its process's program is a Java runtime's javaw.exe.
 TEST_F(HandOver, WithNoRuntimeKeyARunningApplicationsFrameIsFoundByItsProgramsName) {
-    StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", 100}});
-    Launcher application("..\\jre\\bin\\javaw.exe", work_, nullptr);
-    ASSERT_TRUE(driver::WaitUntil([] { return driver::FindWindowOf(0, "SunAwtFrame") != nullptr; }, 20000));
+    auto application = RunningApplication();
+    ASSERT_FALSE(HasFailure());
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     auto launcher = Start();
@@ -101,33 +126,25 @@ TEST_F(HandOver, WithNoRuntimeKeyARunningApplicationsFrameIsFoundByItsProgramsNa
     EXPECT_TRUE(launcher->WaitExit(10000)) << "the first tick ends the wait";
     EXPECT_TRUE(Contains(DiagnosisTextsOf(launcher->pid()), "End: handed over at tick 0, closed"));
     EXPECT_EQ(1u, StandInStarts().size()) << "nothing launched";
-    application.Terminate();
+    application->Terminate();
 }
 
 // Another program of the runtime answers for the application before its window
 // exists: that program's window comes forward, and the launcher searches on until
 // the launched application's own window is raised last.
 TEST_F(HandOver, AnEarlyAnswerIsFollowedByTheLaunchedApplicationsOwnWindow) {
-    RegisterFakeRuntime();
-    StandInSettings({{"Splash", 0}, {"SplashDelayMs", -1}});
-    LauncherTicksHeld held;
-    ASSERT_TRUE(held.ok());
-    auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(WaitStandInStarts(1, 20000));
-    auto other = RuntimeWindowHost();
-    HWND otherFrame = other->Create("SunAwtFrame", "Other Java Program");
-    ASSERT_TRUE(otherFrame);
+    BesideAnotherProgram started = StartBesideAnotherProgram("SunAwtFrame", "Other Java Program");
+    ASSERT_TRUE(!HasFailure() && started.window);
+    const auto& launcher = started.launcher;
+    HWND otherFrame = started.window;
     SetResponseState(1);
     const std::string otherLine = "xxxx Window : \"SunAwtFrame\" \"Other Java Program\"";
     ASSERT_TRUE(launcher->TickUntilLogLine(otherLine, 30000));
     // Two more ticks: the launcher searches on instead of ending.
     ASSERT_TRUE(driver::Tick(launcher->form(), 2));
     ASSERT_TRUE(launcher->Running()) << "ended on another program's window";
-    ShowStandInSplash();
-    HWND frame = nullptr;
-    ASSERT_TRUE(driver::WaitUntil([&] { return (frame = driver::FindWindowOf(StandInStarts()[0].pid, "SunAwtFrame")); },
-                                  20000));
+    HWND frame = ShowLaunchedFrame();
+    ASSERT_TRUE(frame);
     ASSERT_TRUE(launcher->TickUntilLogLine("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", 30000));
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::LiesAbove(frame, otherFrame); }, 5000))
         << "the launched application's frame lies above the other program's";
@@ -141,6 +158,8 @@ TEST_F(HandOver, AnEarlyAnswerIsFollowedByTheLaunchedApplicationsOwnWindow) {
     EXPECT_EQ(1u, StandInStarts().size());
 }
 
+// The first poll comes 300 ms after the first wake-up: an application that
+// answers within that time is woken once.
 TEST_F(HandOver, AnApplicationAnsweringWithinTheFirstPauseIsWokenOnce) {
     RegisterFakeRuntime();
     StandInSettings({{"SplashDelayMs", 10}, {"SplashMs", kNever}, {"AnswerDelayMs", 150}});
