@@ -77,6 +77,8 @@ mkdir -p "$root/docs"
 {
     echo "# Benchmarks"
     echo
+    echo "Written by \`scripts/benchmark.sh\`: edit \`bench/report.py\` (the goals and rows) or that script, not this page."
+    echo
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') with \`scripts/benchmark.sh $runs\` (64-bit build under 64-bit Wine, Xvfb)."
     echo
     echo "Machine: $cpu, $(nproc) CPUs, $(awk '/MemTotal/ {printf "%.0f GB", $2 / 1048576}' /proc/meminfo) RAM;" \
