@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Errors.h"
 #include "Handles.h"
+#include "HexText.h"
 #include "ModuleFileName.h"
 #include "Registry.h"
 
@@ -13,9 +14,9 @@
 std::string ShortcutNotSavedLine(const std::string& linkName, const std::string& folder, long status) {
     std::string reason = win::SystemMessageText(static_cast<unsigned long>(status));
     if (!reason.empty() && reason.back() == '.') reason.pop_back();
-    char code[16];
-    wsprintfA(code, " (0x%08lX)", static_cast<unsigned long>(status));
-    return linkName + " not saved in " + folder + ": " + reason + code;
+    std::string line = linkName + " not saved in " + folder + ": " + reason + " (0x";
+    texts::AppendEightHexDigits(line, static_cast<std::uint32_t>(status), true);
+    return line + ")";
 }
 
 std::vector<std::string> SaveShortcut(const Shortcut& s) {
@@ -23,11 +24,11 @@ std::vector<std::string> SaveShortcut(const Shortcut& s) {
     win::ComPtr<IUnknown> object;
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                   object.putVoid());
-    if (FAILED(hr)) TESMIRO_RAISE(win::OleError(hr));
+    if (FAILED(hr)) TESMIRO_RAISE(win::OleError, hr);
     win::ComPtr<IShellLinkA> link;
     win::ComPtr<IPersistFile> file;
     if (FAILED(object.query(link)) || FAILED(object.query(file)))
-        TESMIRO_RAISE(win::EIntfCastError(std::string("Interface not supported")));
+        TESMIRO_RAISE(win::EIntfCastError, std::string("Interface not supported"));
 
     link->SetPath(s.target.c_str());
     link->SetArguments(s.arguments.c_str());

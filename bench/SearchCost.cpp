@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 #include "Measures.h"
 
-#include "DesktopSearch.h"
+#include "WindowsDesktop.h"
 
 namespace bench {
 

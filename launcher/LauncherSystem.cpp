@@ -1,6 +1,6 @@
 #include "LauncherSystem.h"
 
-#include "DesktopSearch.h"
+#include "WindowsDesktop.h"
 #include "LaunchFailure.h"
 #include "LaunchTexts.h"
 #include "LauncherFiles.h"
@@ -42,7 +42,7 @@ public:
             // The launch must not wait for a picture: the first tick tries again.
             system_.ErrorLogged(e, "showing the splash, ");
         } catch (const std::exception& e) {
-            system_.ErrorLogged(win::Exception(e.what()), "showing the splash");
+            system_.ErrorLogged(e.what(), "showing the splash");
         }
         return false;
     }
@@ -62,11 +62,7 @@ LauncherSystem::LauncherSystem(LauncherWindow& window) : window_(window) {
 
 LauncherSystem::~LauncherSystem() { win::Application().SetErrorObserver(nullptr); }
 
-void LauncherSystem::ErrorLogged(const win::Exception& e, const std::string& doing) {
-    ErrorShown(e.what(), doing + e.Place());
-}
-
-void LauncherSystem::ErrorShown(const std::string& text, const std::string& place) {
+void LauncherSystem::ErrorLogged(const std::string& text, const std::string& place) {
     std::string line = "Error: " + text;
     if (!place.empty()) line.append(" (").append(place).append(")");
     diagnosis_.Line(line);

@@ -51,14 +51,14 @@ public:
                               const std::string& folder) override;
     bool LaunchedProcessEnded(std::uint32_t& exitCode) noexcept override;
 
-    // An error that is only logged, not shown: its "Error:" line, with what was
-    // being done before the place it was raised at.
-    void ErrorLogged(const win::Exception& e, const std::string& doing);
+    // Every error reaches the diagnosis file here, shown in a box or only logged:
+    // "Error: <text> (<place>)", the place with what was being done before it.
+    void ErrorLogged(const std::string& text, const std::string& place);
+    void ErrorLogged(const win::Exception& e, const std::string& doing) { ErrorLogged(e.what(), doing + e.Place()); }
 
 private:
-    // Every error the default display shows is kept in the diagnosis file too, as
-    // "Error: <text> (<place>)".
-    void ErrorShown(const std::string& text, const std::string& place) override;
+    // Every error the default display shows is kept in the diagnosis file too.
+    void ErrorShown(const std::string& text, const std::string& place) override { ErrorLogged(text, place); }
     void NotSaved(const char* link, const win::Exception& e);
 
     LauncherWindow& window_;

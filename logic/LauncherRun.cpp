@@ -12,16 +12,18 @@ std::string ExitCodeText(std::uint32_t code) {
     return text;
 }
 
-void LauncherRun::Become(Phase phase, Awaiting awaiting) {
+void LauncherRun::Become(Phase phase, Awaiting awaiting) noexcept {
+    const bool held = AwaitsOwnLaunch();
     phase_ = phase;
     awaiting_ = awaiting;
-    Settle();
+    // The claim is held exactly while the run awaits its own launch: it goes with that.
+    if (held && !AwaitsOwnLaunch()) system_.ReleaseClaim();
 }
 
-void LauncherRun::Settle() noexcept {
-    if (!claimHeld_ || AwaitsOwnLaunch()) return;
-    claimHeld_ = false;
-    system_.ReleaseClaim();
+bool LauncherRun::ClaimOwnLaunch() {
+    if (!system_.TakeClaim()) return false;
+    Await(Awaiting::OwnLaunch);
+    return true;
 }
 
 void LauncherRun::Shown() {
@@ -120,19 +122,18 @@ void LauncherRun::StartSteps() {
     }
     // Started twice while the application comes up (a double click on a slow
     // machine), the second launcher waits for the first one's application, and
-    // launches itself if that one lets go without it.
-    if (!earlierLaunchAwaited) {
-        if (!system_.TakeClaim()) {
-            display_.Log("Application Starting: another launcher has started it");
-            if (Waits()) Await(Awaiting::OtherLaunch);
-            return;
-        }
-        claimHeld_ = true;
+    // launches itself if that one lets go without it. A launch earlier awaited
+    // keeps its claim.
+    const Awaiting unlaunched = awaiting_;
+    if (!earlierLaunchAwaited && !ClaimOwnLaunch()) {
+        display_.Log("Application Starting: another launcher has started it");
+        if (Waits()) Await(Awaiting::OtherLaunch);
+        return;
     }
-    Launch(folder, earlierLaunchAwaited, false);
+    Launch(folder, unlaunched, false);
 }
 
-void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited, bool wholeWait) {
+void LauncherRun::Launch(const std::string& folder, Awaiting unlaunched, bool wholeWait) {
     LaunchOutcome outcome;
     try {
         const std::string javaw = javaHome_ + texts::kJavaw;
@@ -140,7 +141,7 @@ void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited, b
         outcome = system_.Launch(javaw, texts::LaunchParams(), folder);
     } catch (...) {
         // A claim taken for this launch goes with it.
-        Settle();
+        Await(unlaunched);
         throw;
     }
     if (outcome.accepted) {
@@ -153,12 +154,11 @@ void LauncherRun::Launch(const std::string& folder, bool earlierLaunchAwaited, b
             ShowSplashAtOnce();
         }
     } else {
-        Settle();
+        Await(unlaunched);
         NotStarted(outcome.failureText);
         if (Over()) return;
         // A hand-over inside the box stands.
-        if (!earlierLaunchAwaited && (awaiting_ == Awaiting::AnyWindow || awaiting_ == Awaiting::OtherLaunch))
-            Await(Awaiting::NothingLaunched);
+        if (awaiting_ == Awaiting::AnyWindow || awaiting_ == Awaiting::OtherLaunch) Await(Awaiting::NothingLaunched);
     }
     // Only later manual starts use them: the application does not wait for them.
     system_.WriteArtefacts(javaHome_, folder);
@@ -241,27 +241,28 @@ void LauncherRun::Tick() {
 
 void LauncherRun::AfterOtherLauncher() {
     // Held while the other launcher waits for its application.
-    if (!system_.TakeClaim()) return;
-    claimHeld_ = true;
-    try {
-        // The other launcher let go while its application still runs (its wait
-        // ran out, or it was closed): a second one would be one too many.
-        if (system_.RuntimeRunning(javaHome_)) {
-            Settle();
-            if (!waitsAlone_) {
-                // Its splash went with it: this launcher waits alone now.
-                waitsAlone_ = true;
-                ShowSplashAtOnce();
-            }
-            return;
+    if (!ClaimOwnLaunch()) return;
+    // The other launcher let go while its application still runs (its wait ran
+    // out, or it was closed): a second one would be one too many.
+    if (system_.RuntimeRunning(javaHome_)) {
+        Await(Awaiting::OtherLaunch);
+        if (!waitsAlone_) {
+            // Its splash went with it: this launcher waits alone now.
+            waitsAlone_ = true;
+            ShowSplashAtOnce();
         }
+        return;
+    }
+    std::string folder;
+    try {
         display_.Log("Application Starting: the other launcher has let go");
-        // The launch gets a whole wait of its own, not what the other one left.
-        Launch(system_.LauncherDirectory(), false, true);
+        folder = system_.LauncherDirectory();
     } catch (...) {
-        Settle();
+        Await(Awaiting::OtherLaunch);
         throw;
     }
+    // The launch gets a whole wait of its own, not what the other one left.
+    Launch(folder, Awaiting::OtherLaunch, true);
 }
 
 void LauncherRun::ApplicationEnded(std::uint32_t exitCode) {

@@ -35,9 +35,10 @@
 //
 // Awaiting is Nothing in Created, KeptOpen and Ended: every end of a wait ends
 // what it waited for. The claim is held exactly while the run awaits its own
-// launch (OwnLaunch, OwnWindow); Settle() lets it go after each change, and on
-// every way out of a launch that was not accepted. Nothing is launched, sent,
-// written, logged or shown once the run has ended.
+// launch (OwnLaunch, OwnWindow, and OwnLaunch from the claim's taking to a launch
+// that does not happen): it is taken in ClaimOwnLaunch() and let go in Become()
+// when that ends; the system's claim lets go of it when the process ends.
+// Nothing is launched, sent, written, logged or shown once the run has ended.
 #pragma once
 #include <cstdint>
 #include <exception>
@@ -185,10 +186,13 @@ private:
     void Start();
     void StartSteps();
     void BeginWait();
-    // The claim is held for it; a launch earlier awaited keeps it.
-    // Failures: what passes on leaves the claim as Settle() has it.
+    // Under the claim. unlaunched: what the run awaits when the launch does not
+    // happen (the claim goes, unless an earlier launch is still awaited).
     // wholeWait: an accepted launch starts the tick count anew.
-    void Launch(const std::string& folder, bool earlierLaunchAwaited, bool wholeWait);
+    // Failures: what passes on after the launch leaves it awaited.
+    void Launch(const std::string& folder, Awaiting unlaunched, bool wholeWait);
+    // Takes the claim and awaits a launch of its own; false when another launcher holds it.
+    bool ClaimOwnLaunch();
     // A tick waiting for another launcher's application, once that launcher has let go.
     void AfterOtherLauncher();
     bool Search(bool verbose);
@@ -198,11 +202,9 @@ private:
     void ApplicationEnded(std::uint32_t exitCode);
     void EndWait(const std::string& how);
     void End(const char* line);
-    void Become(Phase phase, Awaiting awaiting);
-    void Await(Awaiting awaiting) { Become(phase_, awaiting); }
+    void Become(Phase phase, Awaiting awaiting) noexcept;
+    void Await(Awaiting awaiting) noexcept { Become(phase_, awaiting); }
     bool AwaitsOwnLaunch() const { return awaiting_ == Awaiting::OwnLaunch || awaiting_ == Awaiting::OwnWindow; }
-    // Releases the claim unless the run waits for its own launch.
-    void Settle() noexcept;
     bool Over() const { return phase_ == Phase::Ended; }
     bool Waits() const { return phase_ == Phase::Starting || phase_ == Phase::Waiting; }
 
@@ -215,7 +217,6 @@ private:
     std::string launchedHome_;
     int ticks_ = 0;
     int handOverTick_ = 0;
-    bool claimHeld_ = false;
     bool splashShown_ = false;
     // Waiting for another launcher's application after that launcher let go.
     bool waitsAlone_ = false;

@@ -8,25 +8,37 @@ bool IsJavaToolkitClass(const std::string& c) {
     return c == kAwtFrameClass || c == kSunFrameClass || c == kSunDialogClass;
 }
 
+const HandedOverClass kHandedOverClasses[4] = {
+    {kSplashClass, 0, "Window : \"", Wait::Full},
+    {kAwtFrameClass, 1, "xxxx Window : \"", Wait::FullUntilQuickGiveUp},
+    {kSunFrameClass, 1, "xxxx Window : \"", Wait::FullUntilQuickGiveUp},
+    {kSunDialogClass, 2, "Window : \"", Wait::FullUntilQuickGiveUp},
+};
+
+const HandedOverClass* HandedOverClassOf(const std::string& className) {
+    for (const HandedOverClass& c : kHandedOverClasses)
+        if (className == c.className) return &c;
+    return nullptr;
+}
+
 bool Memory::WaitedInFull(std::uintptr_t id) const {
     return std::find(waitedInFull.begin(), waitedInFull.end(), id) != waitedInFull.end();
 }
 
 std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verbose, const Memory& memory) {
     std::vector<Step> steps;
-    auto pass = [&](const char* one, const char* other, const char* lineStart, Wait wait) {
+    int passes = 0;
+    for (const HandedOverClass& c : kHandedOverClasses) passes = std::max(passes, c.pass + 1);
+    for (int pass = 0; pass < passes; ++pass) {
         for (size_t i = 0; i < windows.size(); ++i) {
             const ListedWindow& w = windows[i];
-            if (!w.application) continue;
+            const HandedOverClass* handedOver = HandedOverClassOf(w.className);
+            if (!w.application || !handedOver || handedOver->pass != pass) continue;
             // A window that kept silent through a full wait may still be the
             // application's, only slow: it is polled once in every later search.
-            if (w.className == one || (other && w.className == other))
-                steps.push_back({i, lineStart, memory.WaitedInFull(w.id) ? Wait::SinglePoll : wait});
+            steps.push_back({i, handedOver->lineStart, memory.WaitedInFull(w.id) ? Wait::SinglePoll : handedOver->wait});
         }
-    };
-    pass(kSplashClass, nullptr, "Window : \"", Wait::Full);
-    pass(kAwtFrameClass, kSunFrameClass, "xxxx Window : \"", Wait::FullUntilQuickGiveUp);
-    pass(kSunDialogClass, nullptr, "Window : \"", Wait::FullUntilQuickGiveUp);
+    }
     if (verbose) {
         for (size_t i = 0; i < windows.size(); ++i) {
             const ListedWindow& w = windows[i];

@@ -58,6 +58,22 @@ enum class Wait {
     SinglePoll,
 };
 
+// A class of window the search hands the application over to, and how: the
+// splash windows' pass first, then the frames', then the dialogs'. A window of the
+// launched process among them is raised last.
+struct HandedOverClass {
+    const char* className;
+    // Its pass: windows of one pass are taken in the order they are listed.
+    int pass;
+    // The start of the line written once the window answers.
+    const char* lineStart;
+    Wait wait;
+};
+// The one table of what the search hands over, read by the rules and by the desktop.
+extern const HandedOverClass kHandedOverClasses[4];
+// The row of a class the search hands over; null for any other.
+const HandedOverClass* HandedOverClassOf(const std::string& className);
+
 struct Step {
     size_t window; // index in the list
     // A hand-over: the start of the line written once the window answers.

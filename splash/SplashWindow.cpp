@@ -52,7 +52,7 @@ SplashWindow::SplashWindow() {
     GetClientRect(Handle(), &client);
     panel_ = CreateWindowExA(0, kPanelClass, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, Handle(),
                              nullptr, GetModuleHandleA(nullptr), this);
-    if (!panel_) TESMIRO_RAISE(win::EWin32Error("CreateWindowExA", GetLastError()));
+    if (!panel_) TESMIRO_RAISE(win::EWin32Error, "CreateWindowExA", GetLastError());
     SetWindowLongPtrA(panel_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -38,16 +38,16 @@ static std::string Win32ErrorMessage(const char* api, unsigned long code) {
     return text.empty() ? prefix : prefix + ": " + text;
 }
 
-EWin32Error::EWin32Error(const char* api, unsigned long code)
-    : Exception(Win32ErrorMessage(api, code)), code_(code) {}
+EWin32Error::EWin32Error(const char* api, unsigned long code, SourcePlace place)
+    : Exception(Win32ErrorMessage(api, code), place), code_(code) {}
 
-EOleSysError OleError(long status) {
+EOleSysError OleError(long status, SourcePlace place) {
     std::string text = SystemMessageText(static_cast<unsigned long>(status));
     if (text.empty()) {
         text = "OLE error ";
         texts::AppendEightHexDigits(text, static_cast<std::uint32_t>(status), false);
     }
-    return EOleSysError(text);
+    return EOleSysError(text, place);
 }
 
 } // namespace win

@@ -5,36 +5,27 @@
 
 namespace win {
 
+// Where an error was raised in the launcher's sources, for the diagnosis file.
+struct SourcePlace {
+    const char* file;
+    int line;
+};
+#define TESMIRO_HERE (::win::SourcePlace{__FILE__, __LINE__})
+
+// Every error is made with its place: TESMIRO_RAISE(kind or maker, its arguments)
+// adds it as the last argument. The error is made in the throw itself, never
+// moved: a moved runtime_error pulls a second string implementation in.
+#define TESMIRO_RAISE(make, ...) throw make(__VA_ARGS__, TESMIRO_HERE)
+
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-    // Where it was raised ("launcher/File.cpp:12"), for the diagnosis file; empty
-    // when raised without TESMIRO_RAISE.
+    Exception(const std::string& message, SourcePlace place) : std::runtime_error(message), place_(place) {}
+    // Where it was raised ("launcher/File.cpp:12"); the text is made only when shown.
     std::string Place() const;
 
 private:
-    struct NotedPlace {
-        const char* file;
-        int line;
-    };
-    static inline NotedPlace noted_{nullptr, 0};
-    static NotedPlace TakeNotedPlace() noexcept {
-        const NotedPlace place = noted_;
-        noted_.file = nullptr;
-        return place;
-    }
-    // Taken from TESMIRO_RAISE when it made this error; the text is made only when shown.
-    NotedPlace place_ = TakeNotedPlace();
-    friend void NoteRaisePlace(const char* file, int line) noexcept;
+    SourcePlace place_;
 };
-
-// The place the error made next is raised at. Errors are made on the one GUI thread.
-inline void NoteRaisePlace(const char* file, int line) noexcept { Exception::noted_ = {file, line}; }
-
-// Raises an error that keeps the place it was raised from. The error is made in
-// the throw itself, never moved: a moved runtime_error pulls a second string
-// implementation into the program.
-#define TESMIRO_RAISE(error) throw(::win::NoteRaisePlace(__FILE__, __LINE__), error)
 
 // Registry access failures (wrong value type, unreadable data, key creation).
 class ERegistryException : public Exception {
@@ -57,7 +48,8 @@ public:
 // A file operation failed; code is the operating system's error code.
 class EInOutError : public Exception {
 public:
-    EInOutError(const std::string& message, unsigned long code) : Exception(message), code_(code) {}
+    EInOutError(const std::string& message, unsigned long code, SourcePlace place)
+        : Exception(message, place), code_(code) {}
     unsigned long code() const { return code_; }
 
 private:
@@ -73,7 +65,7 @@ public:
 // A Win32 call the program cannot go on without failed: names the API and its error code.
 class EWin32Error : public Exception {
 public:
-    EWin32Error(const char* api, unsigned long code);
+    EWin32Error(const char* api, unsigned long code, SourcePlace place);
     unsigned long code() const { return code_; }
 
 private:
@@ -85,6 +77,6 @@ private:
 std::string SystemMessageText(unsigned long code);
 
 // Builds an EOleSysError from an HRESULT: the system's text, or "OLE error %.8x".
-EOleSysError OleError(long status);
+EOleSysError OleError(long status, SourcePlace place);
 
 } // namespace win

@@ -30,7 +30,7 @@ void RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON 
     wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background));
     wc.lpszClassName = className;
-    if (!RegisterClassExA(&wc)) TESMIRO_RAISE(EWin32Error("RegisterClassExA", GetLastError()));
+    if (!RegisterClassExA(&wc)) TESMIRO_RAISE(EWin32Error, "RegisterClassExA", GetLastError());
 }
 
 void TForm::CreateHandle(const FormDesign& d) {
@@ -43,7 +43,7 @@ void TForm::CreateHandle(const FormDesign& d) {
                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this);
     if (!hwnd) {
         hwnd_.release(); // the system has destroyed it already
-        TESMIRO_RAISE(EWin32Error("CreateWindowExA", GetLastError()));
+        TESMIRO_RAISE(EWin32Error, "CreateWindowExA", GetLastError());
     }
 
     // "MS Sans Serif", 8 point: 11 pixels high at 96 dpi.
@@ -58,7 +58,7 @@ HWND TForm::CreateChild(const char* windowClass, const char* text, DWORD style, 
                                  Scale(left), Scale(top), Scale(width), Scale(height), hwnd_.get(),
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
                                  nullptr);
-    if (!child) TESMIRO_RAISE(EWin32Error("CreateWindowExA", GetLastError()));
+    if (!child) TESMIRO_RAISE(EWin32Error, "CreateWindowExA", GetLastError());
     if (font_) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return child;
 }

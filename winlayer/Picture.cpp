@@ -88,11 +88,11 @@ DecodeStatus DecodeJpeg(const unsigned char* data, unsigned long size, HBITMAP* 
 TPicture Resized(const TPicture& picture, int width, int height) {
     DIBSECTION section{};
     if (GetObjectA(picture.bitmap.get(), sizeof section, &section) != sizeof section)
-        TESMIRO_RAISE(EWin32Error("GetObjectA", GetLastError()));
+        TESMIRO_RAISE(EWin32Error, "GetObjectA", GetLastError());
     TPicture resized;
     void* bits = nullptr;
     resized.bitmap.reset(CreateBgrSection(width, height, &bits));
-    if (!resized.bitmap) TESMIRO_RAISE(EWin32Error("CreateDIBSection", GetLastError()));
+    if (!resized.bitmap) TESMIRO_RAISE(EWin32Error, "CreateDIBSection", GetLastError());
     picture::ResampleBgr({static_cast<const std::uint8_t*>(section.dsBm.bmBits), picture.width, picture.height,
                  Stride(picture.width)},
                 static_cast<std::uint8_t*>(bits), width, height, Stride(width));
@@ -116,15 +116,15 @@ TPicture LoadJpegResource(const char* name, int width, int height) {
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     DWORD size = found ? SizeofResource(module, found) : 0;
-    if (!data || size == 0) TESMIRO_RAISE(Exception(std::string("Picture resource missing: ") + name));
+    if (!data || size == 0) TESMIRO_RAISE(Exception, std::string("Picture resource missing: ") + name);
 
     HBITMAP bitmap = nullptr;
     int naturalWidth = 0, naturalHeight = 0;
     unsigned long lastError = 0;
     switch (DecodeJpeg(static_cast<const unsigned char*>(data), size, &bitmap, &naturalWidth, &naturalHeight,
                        &lastError)) {
-    case DecodeStatus::badPicture: TESMIRO_RAISE(Exception(std::string("Picture cannot be decoded: ") + name));
-    case DecodeStatus::noBitmap: TESMIRO_RAISE(EWin32Error("CreateDIBSection", lastError));
+    case DecodeStatus::badPicture: TESMIRO_RAISE(Exception, std::string("Picture cannot be decoded: ") + name);
+    case DecodeStatus::noBitmap: TESMIRO_RAISE(EWin32Error, "CreateDIBSection", lastError);
     case DecodeStatus::ok: break;
     }
     TPicture picture;

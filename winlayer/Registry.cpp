@@ -61,13 +61,13 @@ std::string TRegistry::ReadString(const std::string& name) const {
         RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         size == 0)
         return std::string();
-    if (type != REG_SZ && type != REG_EXPAND_SZ) TESMIRO_RAISE(ERegistryException("Invalid data type for '" + name + "'"));
+    if (type != REG_SZ && type != REG_EXPAND_SZ) TESMIRO_RAISE(ERegistryException, "Invalid data type for '" + name + "'");
     // One byte more than asked for, so data stored without its NUL still ends.
     std::string data(size + 1, '\0');
     DWORD read = size;
     if (RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &read) !=
         ERROR_SUCCESS)
-        TESMIRO_RAISE(ERegistryException("Failed to get data for '" + name + "'"));
+        TESMIRO_RAISE(ERegistryException, "Failed to get data for '" + name + "'");
     data.resize(data.find('\0'));
     return data;
 }

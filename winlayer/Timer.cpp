@@ -28,7 +28,7 @@ void TTimer::Tick() {
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     if (enabled) {
-        if (!SetTimer(owner_.Handle(), id_, interval_, nullptr)) TESMIRO_RAISE(EWin32Error("SetTimer", GetLastError()));
+        if (!SetTimer(owner_.Handle(), id_, interval_, nullptr)) TESMIRO_RAISE(EWin32Error, "SetTimer", GetLastError());
     } else {
         KillTimer(owner_.Handle(), id_);
     }

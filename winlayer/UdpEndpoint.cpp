@@ -10,7 +10,9 @@ namespace win {
 namespace {
 constexpr int kMaxDatagram = 2048;
 
-UDPSockError SockError(int code) { return UDPSockError("Unknown Error No. " + std::to_string(code)); }
+UDPSockError SockError(int code, SourcePlace place) {
+    return UDPSockError("Unknown Error No. " + std::to_string(code), place);
+}
 } // namespace
 
 UdpEndpoint::UdpEndpoint(TForm& owner, UINT notifyMessage) : owner_(owner), notifyMessage_(notifyMessage) {
@@ -28,11 +30,11 @@ void UdpEndpoint::SetLocalPort(int port) {
     if (!started_) {
         WSADATA data;
         int status = WSAStartup(MAKEWORD(2, 2), &data);
-        if (status != 0) TESMIRO_RAISE(SockError(status));
+        if (status != 0) TESMIRO_RAISE(SockError, status);
         started_ = true;
     }
     win::Socket s(::socket(AF_INET, SOCK_DGRAM, 0));
-    if (!s) TESMIRO_RAISE(SockError(WSAGetLastError()));
+    if (!s) TESMIRO_RAISE(SockError, WSAGetLastError());
     sockaddr_in local{};
     local.sin_family = AF_INET;
     // Loopback only: the peer is on this machine, and nothing from the network

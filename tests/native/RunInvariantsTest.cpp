@@ -251,7 +251,7 @@ public:
     }
     void EndLine(const std::string& line) noexcept override {
         NotAfterTheEnd(("End line " + line).c_str());
-        if (line.rfind("End: tick 101", 0) == 0) ++g_reached.ticks101;
+        if (line.rfind("End: tick " + std::to_string(run::kEndingTick), 0) == 0) ++g_reached.ticks101;
         if (world_.depth > 0) ++g_reached.endsInAPause;
         const std::string keptOpen = ", kept open with abc.txt", closed = ", closed";
         auto endsWith = [&](const std::string& tail) {

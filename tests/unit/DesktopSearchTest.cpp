@@ -3,7 +3,7 @@
 // runtime's file; the answer is read from the acknowledgement library; a window
 // that answers is restored and raised, a hidden one left hidden; and the search
 // waits with this thread's messages retrieved.
-#include "DesktopSearch.h"
+#include "WindowsDesktop.h"
 #include "RuntimeFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,9 @@ private:
 // This desktop, with the launcher's side recorded: its wake-ups and lines.
 class RecordedDesktop final : public WindowsDesktop {
 public:
-    explicit RecordedDesktop(const std::string& javaHome) : WindowsDesktop(javaHome, 0) {}
+    // launchedProcess: the process the launcher launched (0: none).
+    explicit RecordedDesktop(const std::string& javaHome, unsigned long launchedProcess = 0)
+        : WindowsDesktop(javaHome, launchedProcess) {}
     void SendWakeUp() override { ++wakeUps; }
     void Log(const std::string& line) override {
         lines.push_back(line);
@@ -140,6 +142,34 @@ TEST(DesktopSearch, HandsOverOnlyTheRuntimesWindowsAndReadsTheAnswer) {
         const search::Outcome outcome = desktop.Search(true, memory);
         EXPECT_EQ(c.lines, desktop.About(title));
         EXPECT_EQ(c.found, outcome.found);
+    }
+}
+
+// A window that answers is known as the launched process's when its process is
+// the one the launcher launched: that one is raised last, and the launcher knows
+// its own application came forward.
+TEST(DesktopSearch, AnAnsweringWindowOfTheLaunchedProcessIsRaisedLast) {
+    RuntimeFolder runtime(L"javaw.exe", Placed::HardLink);
+    ASSERT_TRUE(runtime.Made()) << runtime.Error();
+    TestWindow frame("SunAwtFrame", "Tesmiro unit launched", SW_SHOWNORMAL);
+    ASSERT_TRUE(frame.get());
+    Answer answer(1);
+    ASSERT_TRUE(answer.ok());
+    const struct {
+        const char* what;
+        unsigned long launched;
+        bool launchedRaised;
+    } cases[] = {
+        {"this process launched", GetCurrentProcessId(), true},
+        {"another process launched", GetCurrentProcessId() + 4, false},
+        {"nothing launched", 0, false},
+    };
+    for (const auto& c : cases) {
+        RecordedDesktop desktop(runtime.JavaHome(), c.launched);
+        const search::Outcome outcome = desktop.Search(false, search::Memory());
+        EXPECT_TRUE(outcome.found) << c.what;
+        EXPECT_EQ(c.launchedRaised, outcome.launchedRaised) << c.what;
+        HandleWaitingMessages();
     }
 }
 

@@ -176,6 +176,13 @@ std::vector<std::string> Folded(const std::vector<std::string>& calls) {
     return out;
 }
 
+// The wait's ticks as events and calls: all of them, all but the last, a search
+// in each but the last, and the end line of the last.
+const std::string kEveryTick = "tick" + std::to_string(run::kEndingTick);
+const std::string kAllButTheLastTick = "tick" + std::to_string(run::kEndingTick - 1);
+const std::string kSearchEveryTick = "Search x" + std::to_string(run::kEndingTick - 1);
+const std::string kEndAtTheLastTick = "End: tick " + std::to_string(run::kEndingTick);
+
 // The start sequence's lines before its search, for the fake's default key.
 const std::vector<std::string> kKeyRead = {
     "ClearLog", "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"C:\\jre\"",
@@ -306,24 +313,24 @@ const Road kRoads[] = {
                      "Log Application Starting: the other launcher has let go", kExecuteFile, kLaunch, "Splash",
                      "Artefacts C:\\jre C:\\app\\"}),
      Phase::Waiting},
-    {"Tick101", nullptr, {"show", "tick101"},
-     Then(kLaunched, {"Search x100", "Release", "End: tick 101, closed", "Close"}), Phase::Ended},
-    {"Tick100StillWaits", nullptr, {"show", "tick100"}, Then(kLaunched, {"Search x100"}), Phase::Waiting},
-    {"MarkerAtTheEndNotAtTheStart", [](FakeSystem& s) { s.markers = {false, true}; }, {"show", "tick101"},
-     Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "HideSplash",
+    {"Tick101", nullptr, {"show", kEveryTick},
+     Then(kLaunched, {kSearchEveryTick, "Release", kEndAtTheLastTick + ", closed", "Close"}), Phase::Ended},
+    {"Tick100StillWaits", nullptr, {"show", kAllButTheLastTick}, Then(kLaunched, {kSearchEveryTick}), Phase::Waiting},
+    {"MarkerAtTheEndNotAtTheStart", [](FakeSystem& s) { s.markers = {false, true}; }, {"show", kEveryTick},
+     Then(kLaunched, {kSearchEveryTick, "Release", kEndAtTheLastTick + ", kept open with abc.txt", "StopTimer", "HideSplash",
                       "Warning"}),
      Phase::KeptOpen},
-    {"MarkerAtTheStartNotAtTheEnd", [](FakeSystem& s) { s.markers = {true, false}; }, {"show", "tick101"},
+    {"MarkerAtTheStartNotAtTheEnd", [](FakeSystem& s) { s.markers = {true, false}; }, {"show", kEveryTick},
      Then(kKeyRead, {"Search splash", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Splash",
-                     "Artefacts C:\\jre C:\\app\\", "StartTimer", "Search x100", "Release",
-                     "End: tick 101, closed", "Close"}),
+                     "Artefacts C:\\jre C:\\app\\", "StartTimer", kSearchEveryTick, "Release",
+                     kEndAtTheLastTick + ", closed", "Close"}),
      Phase::Ended},
     {"ACloseRequestDropsWhatWasHeld", nullptr, {"show", "tick", "closeRequest", "start", "tick", "list", "close"},
      Then(kLaunched, {"Search", "Release", "End: closed by a close request", "Close"}), Phase::Ended},
     {"TheSessionsEnd", nullptr, {"show", "sessionEnd", "closeRequest"},
      Then(kLaunched, {"Release", "End: the Windows session is ending", "Close"}), Phase::Ended},
-    {"TheCloseLabel", [](FakeSystem& s) { s.markers = {false, true}; }, {"show", "tick101", "close"},
-     Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "HideSplash",
+    {"TheCloseLabel", [](FakeSystem& s) { s.markers = {false, true}; }, {"show", kEveryTick, "close"},
+     Then(kLaunched, {kSearchEveryTick, "Release", kEndAtTheLastTick + ", kept open with abc.txt", "StopTimer", "HideSplash",
                       "Warning", "End: closed with \"close\"", "Close"}),
      Phase::Ended},
     {"AnErrorInTheRegistryKeepsItOpenWithoutTimer",
@@ -366,11 +373,11 @@ const Road kRoads[] = {
      Then(kLaunched, {"Search", "Release", "End: handed over at tick 1, closed", "Close"}), Phase::Ended},
     {"AnEarlyAnswerAndNoWindowOfItsOwnUntilTick101",
      [](FakeSystem& s) {
-         s.searches.assign(101, true);
+         s.searches.assign(run::kEndingTick, true);
          s.searches[0] = false;
-         s.launchedRaised.assign(100, false);
+         s.launchedRaised.assign(run::kEndingTick - 1, false);
      },
-     {"show", "tick101"}, Then(kLaunched, {"Search x100", "Release", "End: tick 101, closed", "Close"}), Phase::Ended},
+     {"show", kEveryTick}, Then(kLaunched, {kSearchEveryTick, "Release", kEndAtTheLastTick + ", closed", "Close"}), Phase::Ended},
     // A tick inside the box of a later start hands the application over: that start
     // finds it, as its own search would have.
     {"AHandOverByATickInsideAStartsBoxStands", nullptr,
@@ -427,8 +434,8 @@ const Road kRoads[] = {
                       "End: application ended with exit code 0xC0000005, kept open with abc.txt", "StopTimer", "HideSplash",
                       "Warning"}),
      Phase::KeptOpen},
-    {"ExitCode0KeepsWaiting", nullptr, {"show", "exit=0", "tick", "tick100"},
-     Then(kLaunched, {"Release", "Search x100", "End: tick 101, closed", "Close"}), Phase::Ended},
+    {"ExitCode0KeepsWaiting", nullptr, {"show", "exit=0", "tick", kAllButTheLastTick},
+     Then(kLaunched, {"Release", kSearchEveryTick, kEndAtTheLastTick + ", closed", "Close"}), Phase::Ended},
     {"AnEndAfterTheAnswerChangesNothing", [](FakeSystem& s) { s.searches = {false, true}; },
      {"show", "tick", "exit=1", "tick"},
      Then(kLaunched, {"Search", "Release", "End: handed over at tick 1, closed", "Close"}), Phase::Ended},
@@ -443,9 +450,9 @@ const Road kRoads[] = {
     // Every end of a wait ends what it waited for: kept open after tick 101, a later
     // start searches for the runtime it read, and its refused launch lets the claim go.
     {"KeptOpenAfterTheLastTickALaterStartsRefusedLaunchLetsTheClaimGo", [](FakeSystem& s) { s.markers = {false, true}; },
-     {"show", "tick101", "secondRuntime", "refuse", "start"},
+     {"show", kEveryTick, "secondRuntime", "refuse", "start"},
      Then(kLaunched,
-          {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "HideSplash", "Warning",
+          {kSearchEveryTick, "Release", kEndAtTheLastTick + ", kept open with abc.txt", "StopTimer", "HideSplash", "Warning",
            "ClearLog", "Log Registry Key has has an Entry Called \"JavaHome\"  with a value of \"C:\\jre2\"",
            "Log JavaHome = \"C:\\jre2\"", "Search for C:\\jre2", "Log Application Path =C:\\app\\", "Claim",
            "Log ExecuteFile C:\\jre2\\bin\\javaw.exe -classpath LIB\\Zentrova.jar "
@@ -456,8 +463,8 @@ const Road kRoads[] = {
            "Log Application Not Started: refused (2)", "Artefacts C:\\jre2 C:\\app\\"}),
      Phase::KeptOpen},
     {"ALaunchWhileKeptOpenLetsTheClaimGoAtOnce", [](FakeSystem& s) { s.markers = {false, true}; },
-     {"show", "tick101", "start"},
-     Then(Then(kLaunched, {"Search x100", "Release", "End: tick 101, kept open with abc.txt", "StopTimer", "HideSplash",
+     {"show", kEveryTick, "start"},
+     Then(Then(kLaunched, {kSearchEveryTick, "Release", kEndAtTheLastTick + ", kept open with abc.txt", "StopTimer", "HideSplash",
                            "Warning"}),
           Then(kKeyRead, {"Search", "Log Application Path =C:\\app\\", "Claim", kExecuteFile, kLaunch, "Release",
                           "Artefacts C:\\jre C:\\app\\"})),
@@ -495,11 +502,13 @@ const Road kRoads[] = {
     // A hand-over in tick 100's search ends the wait at tick 101 as a hand-over.
     {"AHandOverAtTick100EndsTheWaitAsAHandOver",
      [](FakeSystem& s) {
-         s.searches.assign(100, false);
+         s.searches.assign(run::kEndingTick - 1, false);
          s.searches.push_back(true);
      },
-     {"show", "tick101"},
-     Then(kLaunched, {"Search x100", "Release", "End: handed over at tick 100, closed", "Close"}), Phase::Ended},
+     {"show", kEveryTick},
+     Then(kLaunched, {kSearchEveryTick, "Release",
+                      "End: handed over at tick " + std::to_string(run::kEndingTick - 1) + ", closed", "Close"}),
+     Phase::Ended},
     // A refused later start leaves the runtime of the launch still awaited the one looked for.
     {"ARefusedLaterStartKeepsLookingForTheAwaitedRuntime", nullptr, {"show", "secondRuntime", "refuse", "start", "tick"},
      Then(kLaunched,
@@ -572,7 +581,7 @@ TEST(RunStarts, ARetrysLaunchGetsAWholeWaitOfItsOwn) {
     EXPECT_EQ(run::Phase::Waiting, run.phase());
     system.calls.clear();
     run.Tick();
-    EXPECT_EQ((std::vector<std::string>{"Release", "End: tick " + std::to_string(run::kEndingTick) + ", closed", "Close"}),
+    EXPECT_EQ((std::vector<std::string>{"Release", kEndAtTheLastTick + ", closed", "Close"}),
               system.calls);
 }
 
@@ -588,7 +597,7 @@ TEST(RunStarts, TheClosingTickInsideABoxStopsTheStartAfterIt) {
     system.calls.clear();
     run.StartClicked();
     EXPECT_EQ((std::vector<std::string>{"ClearLog", "Restore", "Box " + std::string(texts::kNoRuntimeMessage), "Release",
-                                        "End: tick 101, closed", "Close"}),
+                                        kEndAtTheLastTick + ", closed", "Close"}),
               system.calls);
     EXPECT_EQ(run::Phase::Ended, run.phase());
 }

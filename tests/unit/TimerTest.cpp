@@ -83,7 +83,7 @@ TEST(TimerTick, ATickDoesNotRunWhileABoxOpenedByATickIsOpen) {
     int ticks = 0;
     timer.OnTimer = [&] {
         ++ticks;
-        throw win::Exception("the socket layer refused a socket");
+        TESMIRO_RAISE(win::Exception, "the socket layer refused a socket");
     };
     timer.SetEnabled(true);
 

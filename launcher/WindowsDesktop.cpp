@@ -1,4 +1,4 @@
-#include "DesktopSearch.h"
+#include "WindowsDesktop.h"
 
 #include "Application.h"
 #include "Kestrum.h"
@@ -34,10 +34,9 @@ WindowsDesktop::WindowsDesktop(const std::string& javaHome, unsigned long launch
         w.className = className;
         w.application = !search::IsJavaToolkitClass(w.className) || runtime.Runs(windows_[i]);
         // Asked only of the windows a pass looks at: each question is a round trip.
-        const bool handedOverIfAnswering =
-            search::IsJavaToolkitClass(w.className) || w.className == search::kSplashClass;
         DWORD pid = 0;
-        if (launchedProcess != 0 && handedOverIfAnswering) GetWindowThreadProcessId(windows_[i], &pid);
+        if (launchedProcess != 0 && search::HandedOverClassOf(w.className))
+            GetWindowThreadProcessId(windows_[i], &pid);
         w.launched = pid != 0 && pid == launchedProcess;
     }
 }
