@@ -111,6 +111,17 @@ void HandleWaitingMessages() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
+// This program as the runtime's javaw.exe, a frame of it on the desktop, and the
+// application's answer set.
+struct RuntimeFrame {
+    RuntimeFrame(const std::string& title, int answered)
+        : runtime(L"javaw.exe", Placed::HardLink), frame("SunAwtFrame", title, SW_SHOWNORMAL), answer(answered) {}
+    bool ok() const { return runtime.Made() && frame.get() && answer.ok(); }
+    RuntimeFolder runtime;
+    TestWindow frame;
+    Answer answer;
+};
+
 struct SearchCase {
     const char* name;
     Placed runtime; // this program, under JavaHome: its very file or a copy
@@ -149,12 +160,8 @@ TEST(DesktopSearch, HandsOverOnlyTheRuntimesWindowsAndReadsTheAnswer) {
 // the one the launcher launched: that one is raised last, and the launcher knows
 // its own application came forward.
 TEST(DesktopSearch, AnAnsweringWindowOfTheLaunchedProcessIsRaisedLast) {
-    RuntimeFolder runtime(L"javaw.exe", Placed::HardLink);
-    ASSERT_TRUE(runtime.Made()) << runtime.Error();
-    TestWindow frame("SunAwtFrame", "Tesmiro unit launched", SW_SHOWNORMAL);
-    ASSERT_TRUE(frame.get());
-    Answer answer(1);
-    ASSERT_TRUE(answer.ok());
+    RuntimeFrame launched("Tesmiro unit launched", 1);
+    ASSERT_TRUE(launched.ok()) << launched.runtime.Error();
     const struct {
         const char* what;
         unsigned long launched;
@@ -165,7 +172,7 @@ TEST(DesktopSearch, AnAnsweringWindowOfTheLaunchedProcessIsRaisedLast) {
         {"nothing launched", 0, false},
     };
     for (const auto& c : cases) {
-        RecordedDesktop desktop(runtime.JavaHome(), c.launched);
+        RecordedDesktop desktop(launched.runtime.JavaHome(), c.launched);
         const search::Outcome outcome = desktop.Search(false, search::Memory());
         EXPECT_TRUE(outcome.found) << c.what;
         EXPECT_EQ(c.launchedRaised, outcome.launchedRaised) << c.what;
@@ -194,15 +201,11 @@ TEST(DesktopSearch, AnAnsweringWindowIsRestoredAndRaisedAndAHiddenOneStaysHidden
 }
 
 TEST(DesktopSearch, WaitsWithThisThreadsMessagesRetrieved) {
-    RuntimeFolder runtime(L"javaw.exe", Placed::HardLink);
-    ASSERT_TRUE(runtime.Made()) << runtime.Error();
-    TestWindow frame("SunAwtFrame", "Tesmiro unit silent", SW_SHOWNORMAL);
-    ASSERT_TRUE(frame.get());
-    Answer silent(0);
-    ASSERT_TRUE(silent.ok());
+    RuntimeFrame silent("Tesmiro unit silent", 0);
+    ASSERT_TRUE(silent.ok()) << silent.runtime.Error();
     TestWindow::pings = 0;
-    ASSERT_TRUE(PostMessageA(frame.get(), TestWindow::kPing, 0, 0));
-    RecordedDesktop desktop(runtime.JavaHome());
+    ASSERT_TRUE(PostMessageA(silent.frame.get(), TestWindow::kPing, 0, 0));
+    RecordedDesktop desktop(silent.runtime.JavaHome());
     int pingsWhenItGaveUp = -1;
     desktop.onLine = [&](const std::string& line) {
         if (line.rfind("No Answer", 0) == 0) pingsWhenItGaveUp = TestWindow::pings;
