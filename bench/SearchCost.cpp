@@ -5,6 +5,8 @@
 
 #include "WindowsDesktop.h"
 
+using launcher::WindowsDesktop;
+
 namespace bench {
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <shlobj.h>
 
+namespace launcher {
+
 namespace {
 
 constexpr ULONGLONG kRotateAbove = 1024 * 1024;
@@ -162,3 +164,5 @@ void DiagnosisFile::Write(const std::string& ansiText) {
     // A full disk or a file taken away: the run goes on without its diagnosis.
     if (!WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) file_.reset();
 }
+
+} // namespace launcher

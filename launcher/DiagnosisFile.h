@@ -9,6 +9,8 @@
 
 #include "Handles.h"
 
+namespace launcher {
+
 class DiagnosisFile {
 public:
     // Lines wait in memory until Open: the launch does not wait for the file.
@@ -41,3 +43,5 @@ private:
 
 // A line as the file holds it: the ANSI text in UTF-8, ended with CR LF.
 std::string Utf8Line(const std::string& ansiText);
+
+} // namespace launcher

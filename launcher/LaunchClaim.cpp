@@ -1,5 +1,7 @@
 #include "LaunchClaim.h"
 
+namespace launcher {
+
 bool LaunchClaim::Take() {
     if (held_) return true;
     if (!mutex_) {
@@ -19,3 +21,5 @@ void LaunchClaim::Release() {
     // Owned by this thread, so the release cannot fail in a way worth telling.
     ReleaseMutex(mutex_.get());
 }
+
+} // namespace launcher

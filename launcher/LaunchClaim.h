@@ -3,6 +3,8 @@
 #pragma once
 #include "Handles.h"
 
+namespace launcher {
+
 class LaunchClaim {
 public:
     LaunchClaim() = default;
@@ -26,3 +28,5 @@ private:
     win::Handle mutex_;
     bool held_ = false;
 };
+
+} // namespace launcher

@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+namespace launcher {
+
 namespace {
 
 // ShellExecute's own codes reuse numbers whose system texts mean something else.
@@ -28,3 +30,5 @@ std::string LaunchFailureText(int shellResult) {
     if (reason.empty()) reason = "The shell could not start the program.";
     return "Application Not Started: " + reason + " (" + std::to_string(shellResult) + ")";
 }
+
+} // namespace launcher

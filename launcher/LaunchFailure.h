@@ -2,5 +2,9 @@
 #pragma once
 #include <string>
 
+namespace launcher {
+
 // "Application Not Started: <reason> (<code>)" for a ShellExecuteA result of 32 or less.
 std::string LaunchFailureText(int shellResult);
+
+} // namespace launcher

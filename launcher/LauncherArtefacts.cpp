@@ -1,31 +1,34 @@
-// What a launch leaves behind for later manual starts: the two shortcuts, in the
-// launcher's folder and on the desktop, and the start script.
-#include "LauncherSystem.h"
+#include "LauncherArtefacts.h"
 
 #include "LaunchTexts.h"
-#include "LauncherWindow.h"
 #include "Shortcut.h"
 #include "StartScript.h"
 
-void LauncherSystem::NotSaved(const char* link, const win::Exception& e) {
+namespace launcher {
+
+namespace {
+
+void NotSaved(LauncherLog& log, const char* link, const win::Exception& e) {
     // The application has been launched already: a shortcut the shell cannot make
     // is told like one it cannot save, and the rest goes on.
     std::string text = link;
-    window_.Log(text.append(" not saved: ").append(e.what()));
-    ErrorLogged(e, std::string("saving ").append(link).append(", "));
+    log.Line(text.append(" not saved: ").append(e.what()));
+    log.Error(e, std::string("saving ") + link);
 }
 
-void LauncherSystem::WriteArtefacts(const std::string& javaHome, const std::string& folder) {
+} // namespace
+
+void WriteLauncherArtefacts(LauncherLog& log, const std::string& javaHome, const std::string& folder) {
     const std::string javaw = javaHome + texts::kJavaw;
     const std::string icon = folder + "Icon.ico";
     auto save = [&](const char* link, const std::string& arguments) {
         try {
             for (const std::string& line : SaveShortcut({link, javaw, arguments, folder, SW_SHOWNORMAL, icon, 0}))
-                window_.Log(line);
+                log.Line(line);
         } catch (const win::EOleSysError& e) {
-            NotSaved(link, e);
+            NotSaved(log, link, e);
         } catch (const win::EIntfCastError& e) {
-            NotSaved(link, e);
+            NotSaved(log, link, e);
         }
     };
     save("Configuration.lnk", texts::ConfigurationArguments());
@@ -35,7 +38,9 @@ void LauncherSystem::WriteArtefacts(const std::string& javaHome, const std::stri
     } catch (const win::EInOutError& e) {
         // Standard users may not write beside an installed launcher: the script is
         // a convenience, the launch is what they came for.
-        window_.Log(std::string("tesmiro.bat not written: ") + e.what());
-        ErrorLogged(e, "writing tesmiro.bat, ");
+        log.Line(std::string("tesmiro.bat not written: ") + e.what());
+        log.Error(e, "writing tesmiro.bat");
     }
 }
+
+} // namespace launcher

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+namespace launcher {
+
 bool MarkerFileExists() {
     DWORD attributes = GetFileAttributesA(texts::kMarkerFile);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -15,3 +17,5 @@ std::string LauncherDirectory() {
     const std::string path = win::ModuleFileName();
     return path.substr(0, texts::FileNameStart(path));
 }
+
+} // namespace launcher

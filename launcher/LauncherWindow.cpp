@@ -6,6 +6,8 @@
 #include "LaunchTexts.h"
 #include "SplashWindow.h"
 
+namespace launcher {
+
 namespace {
 enum ControlId { kCloseLabel = 101, kFindWindowsButton, kStartButton, kLog, kSendButton };
 constexpr UINT_PTR kWaitTimer = 1;
@@ -31,38 +33,28 @@ bool LauncherWindow::MakeWindow() {
     earlyLines_.clear();
     CreateChild("BUTTON", "Send", BS_PUSHBUTTON | WS_TABSTOP, 0, 308, 6, 75, 25, kSendButton);
 
-    OnClick(kCloseLabel, [this] { run_.CloseClicked(); });
-    OnClick(kFindWindowsButton, [this] { run_.ListWindowsClicked(); });
-    OnClick(kStartButton, [this] { run_.StartClicked(); });
-    OnClick(kSendButton, [this] { run_.SendClicked(); });
-    waitTimer_->OnTimer = [this] { run_.Tick(); };
+    OnClick(kCloseLabel, [this] { run_->CloseClicked(); });
+    OnClick(kFindWindowsButton, [this] { run_->ListWindowsClicked(); });
+    OnClick(kStartButton, [this] { run_->StartClicked(); });
+    OnClick(kSendButton, [this] { run_->SendClicked(); });
+    waitTimer_->OnTimer = [this] { run_->Tick(); };
     windowMade_ = true;
     return true;
 }
 
 void LauncherWindow::WindowNotMade() {
-    system_.EndLine(texts::kWindowNotMadeEnd);
+    run_->WindowNotMade();
     Close(win::kExitWindowNotMade);
 }
 
-void LauncherWindow::DoShow() {
-    try {
-        run_.Shown();
-    } catch (...) {
-        system_.Diagnosis().Open();
-        throw;
-    }
-    // Opened with the launch, or now when the start launched nothing.
-    system_.Diagnosis().Open();
-}
 // Under Wine a window that shows lands above the splash on the display, whatever
 // the always-on-top band says; with the marker file it would hide the splash.
 void LauncherWindow::Appeared() { SplashToFront(); }
 void LauncherWindow::SplashToFront() {
     if (splash_) splash_->BringToFront();
 }
-void LauncherWindow::CloseRequest() { run_.CloseRequested(); }
-void LauncherWindow::SessionEnding() { run_.SessionEnding(); }
+void LauncherWindow::CloseRequest() { run_->CloseRequested(); }
+void LauncherWindow::SessionEnding() { run_->SessionEnding(); }
 
 void LauncherWindow::Paint(HDC dc) {
     // The picture is larger than the client area and is clipped by it.
@@ -82,8 +74,7 @@ void LauncherWindow::ClearLog() {
     else
         earlyLines_.clear();
 }
-void LauncherWindow::Log(const std::string& line) {
-    system_.Diagnosis().Line(line);
+void LauncherWindow::ShowLine(const std::string& line) {
     if (log_)
         log_->Add(line);
     else
@@ -129,11 +120,12 @@ void LauncherWindow::StopTimer() noexcept {
 void LauncherWindow::CloseWindow() noexcept { Close(); }
 
 void LauncherWindow::ShowSplash() {
-    if (splash_) return;
-    splash_ = win::Application().CreateForm<SplashWindow>();
+    if (!splash_) splash_ = win::Application().CreateForm<SplashWindow>();
     splash_->ShowSplash();
 }
 
 void LauncherWindow::HideSplash() noexcept {
     if (splash_) ShowWindow(splash_->Handle(), SW_HIDE);
 }
+
+} // namespace launcher

@@ -1,35 +1,41 @@
 // The launcher window: what the run shows (its layout, the log box, the boxes,
 // the wait's timer, the splash) and its input (the buttons, "close", close
-// requests, the session's end). The run (LauncherRun) decides; what it does to
-// the system goes through LauncherSystem, which this window owns.
+// requests, the session's end), which it hands to the run. The run (LauncherRun)
+// decides; what it does to the system goes through run::System, wired by main.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "Form.h"
 #include "LauncherRun.h"
-#include "LauncherSystem.h"
+#include "LauncherScreen.h"
 #include "Memo.h"
 #include "Picture.h"
 #include "Timer.h"
 
 class SplashWindow;
 
-class LauncherWindow : public win::TForm, public run::Display {
+namespace launcher {
+
+class LauncherWindow : public win::TForm, public run::Display, public LauncherScreen {
 public:
     // The window itself is made at its first need (MakeWindow), after the launch on
     // the usual road: the application must not wait for the display, the theme and
     // the controls.
     LauncherWindow() = default;
 
+    // The run this window shows and hands its input to, on that system; before the
+    // first show.
+    void Attach(run::System& system) { run_ = std::make_unique<run::LauncherRun>(system, *this); }
+
     // Makes the window, its controls and timer, once; true once made.
     // Failures: raises, the first time, when the window, its picture or its timer
     // cannot be made; later calls return false.
     bool MakeWindow();
 
+    // What the run shows.
     void ClearLog() override;
-    // The line goes to the log box and the diagnosis file.
-    void Log(const std::string& line) override;
+    void Log(const std::string& line) override { ShowLine(line); }
     // Back in front of the window: the splash, then the boxes.
     void RestoreWindow() noexcept override;
     void MinimiseWindow() noexcept override;
@@ -42,20 +48,23 @@ public:
     void HideSplash() noexcept override;
     void CloseWindow() noexcept override;
 
+    // What the system reaches.
+    void ShowLine(const std::string& line) override;
+    win::TForm::HandlerHold HoldInput() override { return win::TForm::HandlerHold(*this); }
+    bool Closing() const override { return TForm::Closing(); }
+    win::TForm* WakeUpWindow() override { return MakeWindow() ? this : nullptr; }
+
 private:
-    void DoShow() override;
+    void DoShow() override { run_->Shown(); }
     void Appeared() override;
     bool MakeWindowForShow() override { return MakeWindow(); }
-    // The splash, when up, back above the launcher window and under the boxes.
+    // The splash, when made, back above the launcher window and under the boxes.
     void SplashToFront();
     void WindowNotMade() override;
     void CloseRequest() override;
     void SessionEnding() override;
     void Paint(HDC dc) override;
     HBRUSH ControlColor(HDC dc, HWND control) override;
-
-    // Declared first: its diagnosis file records from the first log line to the last.
-    LauncherSystem system_{*this};
 
     // Controls, in the order of the layout.
     win::TPicture background_;
@@ -67,7 +76,10 @@ private:
     // Log lines written before the log box was made, each with its line end: the
     // box shows them once made.
     std::string earlyLines_;
+    // Made at the first show; whether it is up is the run's to know.
     SplashWindow* splash_ = nullptr;
     // Declared last: its decisions reach every member above.
-    run::LauncherRun run_{system_, *this};
+    std::unique_ptr<run::LauncherRun> run_;
 };
+
+} // namespace launcher

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace launcher {
+
 namespace {
 
 std::string Info(LCID locale, LCTYPE type, const char* fallback) {
@@ -50,3 +52,5 @@ texts::DateTime FromSystemTime(const SYSTEMTIME& st) {
     t.second = st.wSecond;
     return t;
 }
+
+} // namespace launcher

@@ -4,5 +4,9 @@
 
 #include "DateTimeText.h"
 
+namespace launcher {
+
 texts::LocaleFormat ThreadLocaleFormat();
 texts::DateTime FromSystemTime(const SYSTEMTIME& st);
+
+} // namespace launcher

@@ -7,6 +7,8 @@
 
 #include <tlhelp32.h>
 
+namespace launcher {
+
 namespace {
 
 using win::kPathRoom;
@@ -93,3 +95,5 @@ bool RuntimeProcesses::IsRuntimeImage(DWORD pid, bool unexaminable) const {
     const std::vector<wchar_t> path = LongPathForm(image.data());
     return lstrcmpiW(path.data(), javaw_.data()) == 0 || lstrcmpiW(path.data(), java_.data()) == 0;
 }
+
+} // namespace launcher

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+namespace launcher {
+
 class RuntimeProcesses {
 public:
     explicit RuntimeProcesses(const std::string& javaHome);
@@ -52,3 +54,5 @@ private:
     Known known_[32] = {};
     size_t knownCount_ = 0;
 };
+
+} // namespace launcher

@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+namespace launcher {
+
 ShellLaunchResult ShellLaunch(const std::string& program, const std::string& params, const std::string& folder,
                               int showCommand) {
     SHELLEXECUTEINFOA info{};
@@ -25,3 +27,5 @@ ShellLaunchResult ShellLaunch(const std::string& program, const std::string& par
     if (!result.accepted && result.code > 32) result.code = error <= 32 ? static_cast<int>(error) : 0;
     return result;
 }
+
+} // namespace launcher

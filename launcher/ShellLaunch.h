@@ -4,6 +4,8 @@
 
 #include "Handles.h"
 
+namespace launcher {
+
 struct ShellLaunchResult {
     bool accepted = false;
     // When refused, ShellExecute's code (32 or less) for LaunchFailureText.
@@ -16,3 +18,5 @@ struct ShellLaunchResult {
 // Failures: returned, never raised; the caller tells the user (LaunchFailureText).
 ShellLaunchResult ShellLaunch(const std::string& program, const std::string& params, const std::string& folder,
                               int showCommand);
+
+} // namespace launcher

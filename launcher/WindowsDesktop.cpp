@@ -4,6 +4,8 @@
 #include "Kestrum.h"
 #include "RuntimeProcesses.h"
 
+namespace launcher {
+
 namespace {
 
 constexpr int kTitleLimit = 80;
@@ -76,3 +78,5 @@ void WindowsDesktop::PlaceBehind(size_t window, size_t front) {
     SetWindowPos(windows_[window], windows_[front], 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
+
+} // namespace launcher

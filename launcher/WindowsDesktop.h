@@ -10,6 +10,8 @@
 
 #include "SearchRules.h"
 
+namespace launcher {
+
 class WindowsDesktop : public search::SearchDesktop {
 public:
     // Lists the windows there are now, for the runtime in javaHome. launchedProcess:
@@ -30,3 +32,5 @@ private:
     std::vector<HWND> windows_;
     std::vector<search::ListedWindow> listed_;
 };
+
+} // namespace launcher

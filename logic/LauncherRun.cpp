@@ -27,6 +27,11 @@ bool LauncherRun::ClaimOwnLaunch() {
 }
 
 void LauncherRun::Shown() {
+    // Opened with the launch, or once this first start is over, whichever way it ends.
+    struct FileOpener {
+        System& system;
+        ~FileOpener() { system.OpenDiagnosisFile(); }
+    } fileOpener{system_};
     Become(Phase::Starting, Awaiting::Nothing);
     try {
         Start();
@@ -86,16 +91,16 @@ void LauncherRun::StartSteps() {
     bool runtimeMissingShown = false;
     if (std::unique_ptr<RuntimeKey> key = system_.OpenRuntimeKey()) {
         for (const std::string& name : key->ValueNames())
-            display_.Log("Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" +
+            Log("Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" +
                         key->ReadString(name) + "\"");
         javaHome_ = key->ReadString("JavaHome");
-        display_.Log("JavaHome = \"" + javaHome_ + "\"");
+        Log("JavaHome = \"" + javaHome_ + "\"");
     } else {
         display_.RestoreWindow();
         display_.ShowMessage(texts::kNoRuntimeMessage);
         // The box's loop ran the closing tick or a close request: nothing more starts.
         if (Over()) return;
-        display_.Log(texts::kNoRuntimeLine);
+        Log(texts::kNoRuntimeLine);
         runtimeMissingShown = true;
     }
 
@@ -105,17 +110,17 @@ void LauncherRun::StartSteps() {
     // Also when a tick inside the box found it.
     const bool found = foundInThisStart_;
     if (found) {
-        display_.Log("Application Found");
+        Log("Application Found");
         return;
     }
 
     const std::string folder = system_.LauncherDirectory();
-    display_.Log("Application Path =" + folder);
+    Log("Application Path =" + folder);
     const bool earlierLaunchAwaited = AwaitsOwnLaunch();
     if (javaHome_.empty()) {
         // "\bin\javaw.exe" would start whatever sits at that path on the current drive.
         // The user has been told already when the runtime key itself is missing.
-        if (runtimeMissingShown) display_.Log(texts::kEmptyJavaHome);
+        if (runtimeMissingShown) Log(texts::kEmptyJavaHome);
         else NotStarted(texts::kEmptyJavaHome);
         if (awaiting_ == Awaiting::AnyWindow) Await(Awaiting::NothingLaunched);
         return;
@@ -126,7 +131,7 @@ void LauncherRun::StartSteps() {
     // keeps its claim.
     const Awaiting unlaunched = awaiting_;
     if (!earlierLaunchAwaited && !ClaimOwnLaunch()) {
-        display_.Log("Application Starting: another launcher has started it");
+        Log("Application Starting: another launcher has started it");
         if (Waits()) Await(Awaiting::OtherLaunch);
         return;
     }
@@ -137,7 +142,7 @@ void LauncherRun::Launch(const std::string& folder, Awaiting unlaunched, bool wh
     LaunchOutcome outcome;
     try {
         const std::string javaw = javaHome_ + texts::kJavaw;
-        display_.Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
+        Log("ExecuteFile " + javaw + " " + texts::ClassPathAndMain() + "  (in " + folder + ")");
         outcome = system_.Launch(javaw, texts::LaunchParams(), folder);
     } catch (...) {
         // A claim taken for this launch goes with it.
@@ -175,6 +180,7 @@ void LauncherRun::ShowSplashAtOnce() {
 }
 
 bool LauncherRun::Search(bool verbose) {
+    // Before the first tick the splash waits for a hand-over to take its time.
     const bool splashDue = phase_ == Phase::Starting && !splashShown_;
     // While a launched application comes up, its runtime is the one looked for,
     // whatever a later start read.
@@ -199,12 +205,17 @@ bool LauncherRun::Search(bool verbose) {
     return true;
 }
 
+void LauncherRun::Log(const std::string& line) {
+    system_.RecordLine(line);
+    display_.Log(line);
+}
+
 void LauncherRun::NotStarted(const std::string& text) {
     // A minimised launcher comes back first, as for the missing runtime.
     display_.RestoreWindow();
     display_.ShowMessage(text);
     if (Over()) return;
-    display_.Log(text);
+    Log(text);
 }
 
 void LauncherRun::Tick() {
@@ -255,7 +266,7 @@ void LauncherRun::AfterOtherLauncher() {
     }
     std::string folder;
     try {
-        display_.Log("Application Starting: the other launcher has let go");
+        Log("Application Starting: the other launcher has let go");
         folder = system_.LauncherDirectory();
     } catch (...) {
         Await(Awaiting::OtherLaunch);
@@ -311,6 +322,12 @@ void LauncherRun::End(const char* line) {
     Become(Phase::Ended, Awaiting::Nothing);
     system_.EndLine(line);
     display_.CloseWindow();
+}
+
+void LauncherRun::WindowNotMade() {
+    if (Over()) return;
+    Become(Phase::Ended, Awaiting::Nothing);
+    system_.EndLine(texts::kWindowNotMadeEnd);
 }
 
 void LauncherRun::CloseClicked() { End("End: closed with \"close\""); }

@@ -32,6 +32,7 @@
 //              the wait ends, marker file             KeptOpen: end line, timer off, splash hidden, warning
 //   KeptOpen   "start from registy"                   a start; its launch lets the claim go at once
 //   any        close, close request, session's end    Ended: end line, window closed
+//   any        the window cannot be made              Ended: end line; the window goes with exit code 1
 //
 // Awaiting is Nothing in Created, KeptOpen and Ended: every end of a wait ends
 // what it waited for. The claim is held exactly while the run awaits its own
@@ -128,15 +129,21 @@ public:
     virtual std::string LauncherDirectory() = 0;
     // Anything that keeps it from finding the file counts as no marker file.
     virtual bool MarkerFileExists() noexcept = 0;
+    // A line the run logs, into the diagnosis file before its log box has it
+    // (Display::Log); a file that cannot be written is left out.
+    virtual void RecordLine(const std::string& line) noexcept = 0;
     // The diagnosis file's "End:" line; a file that cannot be written is left out.
     virtual void EndLine(const std::string& line) noexcept = 0;
+    // The first start is over: the diagnosis file is written from now on, if the
+    // launch did not open it already (the launch must not wait for the file).
+    virtual void OpenDiagnosisFile() noexcept = 0;
     // "Send": one wake-up.
     virtual void SendWakeUp() = 0;
 
     // One search for the application of javaHome, with what the run's earlier
     // searches learned; its lines and the splash go to the run's display.
-    // splashAfterASecond: a hand-over that has waited a second shows the splash.
-    virtual search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+    // splashDue: a hand-over that has waited kSplashDueAfterMs shows the splash.
+    virtual search::Outcome Search(const std::string& javaHome, bool verbose, bool splashDue,
                                    const search::Memory& memory) = 0;
 
     // Whether a process runs the runtime of javaHome (its javaw.exe or java.exe).
@@ -175,6 +182,9 @@ public:
     void CloseClicked();
     void CloseRequested();
     void SessionEnding();
+    // The launcher window could not be made: the run ends, and the window goes
+    // with its own exit code.
+    void WindowNotMade();
 
     Phase phase() const { return phase_; }
     Awaiting awaiting() const { return awaiting_; }
@@ -198,6 +208,8 @@ private:
     bool Search(bool verbose);
     // The splash with the launch, before the first tick: the user sees the start at once.
     void ShowSplashAtOnce();
+    // Into the diagnosis file, then the log box.
+    void Log(const std::string& line);
     void NotStarted(const std::string& text);
     void ApplicationEnded(std::uint32_t exitCode);
     void EndWait(const std::string& how);
@@ -217,6 +229,8 @@ private:
     std::string launchedHome_;
     int ticks_ = 0;
     int handOverTick_ = 0;
+    // The one record of the splash: shown once, by the run or its search, and
+    // never again after it is hidden.
     bool splashShown_ = false;
     // Waiting for another launcher's application after that launcher let go.
     bool waitsAlone_ = false;

@@ -56,14 +56,14 @@ std::vector<Step> PlanSearch(const std::vector<ListedWindow>& windows, bool verb
 }
 
 namespace {
-// A pause of the wait; the one that reaches kSplashAfterMs shows the splash there.
+// A pause of the wait; the one that reaches kSplashDueAfterMs shows the splash there.
 void Pause(SearchDesktop& desktop, unsigned ms, unsigned& waited, bool& splashDue, bool& splashShown) {
-    if (splashDue && waited + ms > kSplashAfterMs) {
-        desktop.Pause(kSplashAfterMs - waited);
+    if (splashDue && waited + ms > kSplashDueAfterMs) {
+        desktop.Pause(kSplashDueAfterMs - waited);
         if (desktop.Ending()) return;
         splashDue = false;
         splashShown = desktop.ShowSplash();
-        desktop.Pause(waited + ms - kSplashAfterMs);
+        desktop.Pause(waited + ms - kSplashDueAfterMs);
     } else {
         desktop.Pause(ms);
     }
@@ -86,8 +86,7 @@ Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue, bool& s
 }
 
 Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop,
-               const Memory& earlier, bool splashAfterASecond) {
-    bool splashDue = splashAfterASecond;
+               const Memory& earlier, bool splashDue) {
     Outcome outcome;
     bool splashShown = false;
     outcome.memory = earlier;

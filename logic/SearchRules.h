@@ -26,7 +26,7 @@ constexpr unsigned kFirstPauseMs = 300;
 constexpr unsigned kPollPauseMs = 1000;
 // How long a hand-over of the start sequence's own search may wait with nothing
 // on the screen before the splash shows.
-constexpr unsigned kSplashAfterMs = 1000;
+constexpr unsigned kSplashDueAfterMs = 1000;
 
 // A top-level window as the search finds it, before any pass.
 struct ListedWindow {
@@ -137,7 +137,7 @@ Answer WaitForAnswer(SearchDesktop& desktop, Poll poll, bool& splashDue, bool& s
 struct Outcome {
     // A window answered.
     bool found = false;
-    // The search showed the splash (splashAfterASecond).
+    // The search showed the splash (splashDue).
     bool splashShown = false;
     // A window of the launched process was handed over, and so raised last.
     bool launchedRaised = false;
@@ -152,8 +152,8 @@ struct Outcome {
 // others put behind them, so the application's own window ends up in front
 // whichever window the answer met, in whichever order their threads carry it out.
 // memory: what the run's earlier searches learned; the outcome carries it on.
-// splashAfterASecond: the first hand-over that waits a second shows the splash.
+// splashDue: the first hand-over that waits a second shows the splash.
 Outcome Search(const std::vector<ListedWindow>& windows, bool verbose, SearchDesktop& desktop, const Memory& memory,
-               bool splashAfterASecond = false);
+               bool splashDue = false);
 
 } // namespace search

@@ -204,8 +204,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     g_socket = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
-    local.sin_port = htons(endpoint::kApplicationPort);
-    inet_pton(AF_INET, endpoint::kHost, &local.sin_addr);
+    local.sin_port = htons(launcher::endpoint::kApplicationPort);
+    inet_pton(AF_INET, launcher::endpoint::kHost, &local.sin_addr);
     if (bind(g_socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
         Log("BIND FAILED " + std::to_string(WSAGetLastError()));
     WSAAsyncSelect(g_socket, g_hidden, kUdpMessage, FD_READ);

@@ -146,6 +146,10 @@ public:
     int closingLines = 0, keptOpenLines = 0;
     bool timerOn = false;
     bool splashVisible = false;
+    bool splashEverShown = false;
+    // The diagnosis file's lines, and how often it was opened.
+    std::vector<std::string> recorded;
+    int fileOpens = 0;
     int watchedPid = 0;      // the process of the last accepted launch, until its end is seen
     bool ownLaunchOpen = false; // an accepted launch neither answered nor seen ended
     bool refusedClaim = false;  // the last start was refused the claim
@@ -213,8 +217,17 @@ public:
         world_.MayFail("ClearLog");
         log.clear();
     }
+    void RecordLine(const std::string& line) noexcept override {
+        NotAfterTheEnd(("Recorded " + line).c_str());
+        recorded.push_back(line);
+    }
+    void OpenDiagnosisFile() noexcept override {
+        ++fileOpens;
+        if (context != "show") Violation("the diagnosis file opened outside the first start");
+    }
     void Log(const std::string& line) override {
         NotAfterTheEnd(("Log " + line).c_str());
+        if (recorded.empty() || recorded.back() != line) Violation("a log line not in the diagnosis file first: " + line);
         world_.MayFail("Log");
         log.push_back(line);
         if (line.rfind("ExecuteFile ", 0) == 0) launchTried_ = launchAccepted_ = splashFailedSinceLaunch_ = false;
@@ -325,7 +338,9 @@ public:
             splashRaisedThisTick = splashFailedSinceLaunch_ = true;
             throw std::runtime_error("Out of system resources");
         }
-        splashVisible = true;
+        // The run is the one that knows the splash is up: it shows it once.
+        if (splashEverShown) Violation("the splash shown again");
+        splashEverShown = splashVisible = true;
     }
     void HideSplash() noexcept override { splashVisible = false; }
     void CloseWindow() noexcept override {
@@ -335,7 +350,7 @@ public:
         held.clear();
     }
 
-    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashDue,
                            const search::Memory& memory) override;
 
     bool RuntimeRunning(const std::string& javaHome) noexcept override {
@@ -400,9 +415,11 @@ public:
                 } catch (...) {
                     showRaised = true;
                     acceptedInShow = accepted > 0;
+                    if (fileOpens != 1) Violation("the first start over without the diagnosis file opened once");
                     throw;
                 }
                 acceptedInShow = accepted > 0;
+                if (fileOpens != 1) Violation("the first start over without the diagnosis file opened once");
             } else if (event == "tick") {
                 struct InTick {
                     bool& flag;
@@ -529,7 +546,11 @@ public:
         if (world_.windows[windows_[front]].pid != lastRaised)
             launcher_.Violation("a window put behind one that was not raised last");
     }
-    void Log(const std::string& line) override { launcher_.Log(line); }
+    // The system logs a search's lines: the file first, then the log box.
+    void Log(const std::string& line) override {
+        launcher_.RecordLine(line);
+        launcher_.Log(line);
+    }
     bool ShowSplash() override {
         try {
             launcher_.ShowSplash();
@@ -547,7 +568,7 @@ private:
     std::vector<size_t> windows_;
 };
 
-search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool splashDue,
                                  const search::Memory& memory) {
     NotAfterTheEnd("search");
     if (context == "tick") searchedThisTick = true;
@@ -567,7 +588,7 @@ search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool
     const int tick = run_.ticks();
     const bool waits = run_.phase() == run::Phase::Starting || run_.phase() == run::Phase::Waiting;
     FakeDesktop desktop(world_, *this, indices);
-    const search::Outcome outcome = search::Search(listed, verbose, desktop, memory, splashAfterASecond);
+    const search::Outcome outcome = search::Search(listed, verbose, desktop, memory, splashDue);
     if (closingLine) return outcome;
     if (outcome.splashShown && !splashVisible && run_.phase() != run::Phase::KeptOpen)
         Violation("a splash the search says it showed is not up");

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using launcher::WindowsDesktop;
+
 namespace {
 
 using unit::Placed;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using launcher::DiagnosisFile;
+
 namespace {
 
 constexpr size_t kThreshold = 1024 * 1024;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using launcher::RuntimeProcesses;
+
 namespace {
 
 using FileId = RuntimeProcesses::FileId;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+using launcher::LaunchClaim;
+
 namespace {
 
 // Another launcher: a thread of its own, since a mutex belongs to the thread that

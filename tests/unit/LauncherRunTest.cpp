@@ -71,7 +71,20 @@ public:
     std::string LauncherDirectory() override { return kFolder; }
     bool MarkerFileExists() noexcept override { return Next(markers, false); }
     void ClearLog() override { calls.push_back("ClearLog"); }
-    void Log(const std::string& line) override { calls.push_back("Log " + line); }
+    // The diagnosis file: every line of the log box is in it first; opened how often,
+    // and after how many calls.
+    std::vector<std::string> recorded;
+    int fileOpens = 0;
+    size_t callsAtOpen = 0;
+    void RecordLine(const std::string& line) noexcept override { recorded.push_back(line); }
+    void OpenDiagnosisFile() noexcept override {
+        ++fileOpens;
+        callsAtOpen = calls.size();
+    }
+    void Log(const std::string& line) override {
+        EXPECT_TRUE(!recorded.empty() && recorded.back() == line) << "not in the diagnosis file first: " << line;
+        calls.push_back("Log " + line);
+    }
     void EndLine(const std::string& line) noexcept override { calls.push_back(line); }
     void SendWakeUp() override { calls.push_back("WakeUp"); }
     void RestoreWindow() noexcept override { calls.push_back("Restore"); }
@@ -106,9 +119,9 @@ public:
     // Whether a search that finds raised a window of the launched process (else: yes).
     std::deque<bool> launchedRaised;
     std::vector<search::Memory> given;
-    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashAfterASecond,
+    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashDue,
                            const search::Memory& memory) override {
-        calls.push_back(std::string(verbose ? "ListWindows" : "Search") + (splashAfterASecond ? " splash" : "") +
+        calls.push_back(std::string(verbose ? "ListWindows" : "Search") + (splashDue ? " splash" : "") +
                         (javaHome.empty() ? " no-home" : javaHome != kJre ? " for " + javaHome : ""));
         given.push_back(memory);
         if (auto nested = std::move(duringSearch)) nested();
@@ -243,6 +256,8 @@ void Play(run::LauncherRun& run, FakeSystem& system, const std::string& event) {
         run.CloseRequested();
     } else if (event == "sessionEnd") {
         run.SessionEnding();
+    } else if (event == "windowNotMade") {
+        run.WindowNotMade();
     } else if (event.rfind("exit=", 0) == 0) {
         system.processEnded = true;
         system.exitCode = static_cast<std::uint32_t>(std::stoul(event.substr(5), nullptr, 0));
@@ -284,6 +299,11 @@ TEST_P(Roads, DoWhatTheRunDecides) {
 using run::Phase;
 
 const Road kRoads[] = {
+    // The window closes itself, with its own exit code: the run only ends, once.
+    {"WindowNotMade", nullptr, {"show", "windowNotMade", "tick", "close", "windowNotMade"},
+     Then(kLaunched, {"Release", texts::kWindowNotMadeEnd}), Phase::Ended},
+    {"WindowNotMadeAfterTheEnd", nullptr, {"show", "close", "windowNotMade"},
+     Then(kLaunched, {"Release", "End: closed with \"close\"", "Close"}), Phase::Ended},
     {"TypicalStart", [](FakeSystem& s) { s.searches = {false, true}; }, {"show", "tick", "tick"},
      Then(kLaunched, {"Search", "Release", "End: handed over at tick 1, closed", "Close"}), Phase::Ended},
     {"FoundAtTheStart", [](FakeSystem& s) { s.searches = {true}; }, {"show", "tick"},
@@ -540,6 +560,41 @@ const Road kRoads[] = {
 
 INSTANTIATE_TEST_SUITE_P(Run, Roads, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+
+// The diagnosis file waits for the launch, and at the latest for the end of the
+// first start, whichever way it ends; it is opened then, once.
+TEST(RunStarts, TheDiagnosisFileOpensOnceTheFirstStartIsOver) {
+    const struct {
+        const char* what;
+        std::function<void(FakeSystem&, run::LauncherRun&)> script;
+    } cases[] = {
+        {"a launch", nullptr},
+        {"nothing launched", [](FakeSystem& s, run::LauncherRun&) { s.values = {{"JavaHome", ""}}; }},
+        {"an error before a launch",
+         [](FakeSystem& s, run::LauncherRun&) {
+             s.values.push_back({"Bad", ""});
+             s.wrongTypedValue = true;
+         }},
+        {"an error after a launch", [](FakeSystem& s, run::LauncherRun&) { s.artefactsRaise = true; }},
+        {"the session's end in the search",
+         [](FakeSystem& s, run::LauncherRun& run) { s.duringSearch = [&run] { run.SessionEnding(); }; }},
+    };
+    for (const auto& c : cases) {
+        FakeSystem system;
+        run::LauncherRun run(system, system);
+        if (c.script) c.script(system, run);
+        try {
+            run.Shown();
+        } catch (const std::exception&) {
+            // An error before a launch passes on: the file is open by then all the same.
+        }
+        EXPECT_EQ(1, system.fileOpens) << c.what;
+        EXPECT_EQ(system.calls.size(), system.callsAtOpen) << c.what;
+        Play(run, system, "start");
+        Play(run, system, "tick");
+        EXPECT_EQ(1, system.fileOpens) << c.what;
+    }
+}
 
 // The "nothing launched" mark belongs to one start: a later start of the same
 // process that launches, or that waits for another launcher's application, keeps

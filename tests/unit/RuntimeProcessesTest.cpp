@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using launcher::RuntimeProcesses;
+
 namespace {
 
 using unit::Placed;

@@ -155,8 +155,8 @@ private:
 // One search over windows numbered as Numbered() does; ids of windows silent
 // through a full wait are 100 + their place.
 search::Outcome SearchOnce(const std::vector<ListedWindow>& windows, bool verbose, search::SearchDesktop& desktop,
-                    search::Memory& memory, bool splashAfterASecond = false) {
-    search::Outcome outcome = search::Search(Numbered(windows), verbose, desktop, memory, splashAfterASecond);
+                    search::Memory& memory, bool splashDue = false) {
+    search::Outcome outcome = search::Search(Numbered(windows), verbose, desktop, memory, splashDue);
     memory = outcome.memory;
     return outcome;
 }

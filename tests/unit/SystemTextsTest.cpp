@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+using launcher::FromSystemTime;
+using launcher::LaunchFailureText;
+using launcher::ThreadLocaleFormat;
+
 namespace {
 
 TEST(ApplicationTitle, LettersAfterTheFirstAreLoweredByTheCodePagesRules) {

@@ -1,0 +1,16 @@
+#include "LauncherDesktop.h"
+
+namespace launcher {
+
+bool LauncherDesktop::ShowSplash() {
+    try {
+        parts_.display.ShowSplash();
+        return true;
+    } catch (...) {
+        // The launch must not wait for a picture: the first tick tries again.
+        parts_.log.CurrentError("showing the splash");
+    }
+    return false;
+}
+
+} // namespace launcher
