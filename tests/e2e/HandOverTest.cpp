@@ -286,18 +286,22 @@ TEST_F(HandOver, AfterAnUnansweredFullWaitTheApplicationsFrameGetsOnePollPerSear
 
 // The running application is found however its runtime is reached: the console
 // runtime java.exe as well as javaw.exe, and a second drive letter for the
-// runtime's folder (subst, a mapped drive). Nothing is launched.
+// runtime's folder (subst, a mapped drive); with no runtime key, by its program's
+// name. Nothing is launched.
 struct ReachedCase {
     const char* name;
     // The program the application runs, as its process names it.
     std::string program;
+    bool runtimeKey = true;
 };
+
+void PrintTo(const ReachedCase& c, std::ostream* out) { *out << c.name; }
 
 class RuntimeReached : public LauncherTest, public ::testing::WithParamInterface<ReachedCase> {};
 
 TEST_P(RuntimeReached, TheRunningApplicationIsFoundAndNothingLaunched) {
     const ReachedCase& c = GetParam();
-    RegisterFakeRuntime();
+    if (c.runtimeKey) RegisterFakeRuntime();
     // R: is the runtime's folder under a second letter (scripts/wine-session.sh).
     ASSERT_TRUE(FileExists(c.program)) << c.program;
     WindowHost application(c.program);
@@ -306,7 +310,14 @@ TEST_P(RuntimeReached, TheRunningApplicationIsFoundAndNothingLaunched) {
     LauncherTicksHeld held;
     ASSERT_TRUE(held.ok());
     auto launcher = Start();
-    ASSERT_TRUE(launcher->WaitReady());
+    if (c.runtimeKey) {
+        ASSERT_TRUE(launcher->WaitReady());
+    } else {
+        driver::MessageBoxInfo box = launcher->WaitMessageBox();
+        ASSERT_TRUE(box.hwnd) << "the missing runtime's box";
+        driver::Dismiss(box);
+        ASSERT_TRUE(launcher->WaitLogLine("Application Found", 30000));
+    }
     const auto log = launcher->Log();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ("xxxx Window : \"SunAwtFrame\" \"Zentrova\"", log[log.size() - 2]);
@@ -317,7 +328,8 @@ TEST_P(RuntimeReached, TheRunningApplicationIsFoundAndNothingLaunched) {
 INSTANTIATE_TEST_SUITE_P(HandOverReached, RuntimeReached,
                          ::testing::Values(ReachedCase{"ConsoleRuntime", kJre + std::string("\\bin\\java.exe")},
                                            ReachedCase{"SecondDriveLetter", "R:\\bin\\javaw.exe"},
-                                           ReachedCase{"SecondDriveLetterConsole", "R:\\bin\\java.exe"}),
+                                           ReachedCase{"SecondDriveLetterConsole", "R:\\bin\\java.exe"},
+                                           ReachedCase{"NoRuntimeKeyConsoleRuntime", kJre + std::string("\\bin\\java.exe"), false}),
                          [](const ::testing::TestParamInfo<ReachedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

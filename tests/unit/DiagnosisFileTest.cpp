@@ -5,6 +5,8 @@
 // where the user's folder has a name outside the ANSI code page.
 #include "DiagnosisFile.h"
 #include "LaunchTexts.h"
+#include "LauncherDesktop.h"
+#include "LauncherLog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 using launcher::DiagnosisFile;
+using launcher::LauncherLog;
 
 namespace {
 
@@ -382,6 +385,75 @@ TEST_F(Diagnosis, AFolderNameOutsideTheCodePageStillGetsTheFile) {
     const auto lines = Lines(FileBytes());
     ASSERT_EQ(2u, lines.size());
     EXPECT_NE(std::string::npos, lines[1].find("] written"));
+}
+
+// The screen and the display as the launcher's log and a search's desktop reach
+// them: the log box's lines, and a splash that cannot be made.
+class RecordingScreen final : public launcher::LauncherScreen, public run::Display {
+public:
+    std::vector<std::string> shown;
+    void ShowLine(const std::string& line) override { shown.push_back(line); }
+    win::TForm::HandlerHold HoldInput() override { return win::TForm::HandlerHold(form_); }
+    bool Closing() const override { return false; }
+    win::TForm* WakeUpWindow() override { return nullptr; }
+
+    void ClearLog() override {}
+    void Log(const std::string&) override {}
+    void RestoreWindow() noexcept override {}
+    void MinimiseWindow() noexcept override {}
+    void ShowMessage(const std::string&) override {}
+    void ShowKeepOpenWarning() override {}
+    void ShowError(const std::exception_ptr&) noexcept override {}
+    void StartTimer() override {}
+    void StopTimer() noexcept override {}
+    void ShowSplash() override { throw win::EWin32Error("CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY, kSplashPlace); }
+    void HideSplash() noexcept override {}
+    void CloseWindow() noexcept override {}
+
+    static constexpr win::SourcePlace kSplashPlace{"splash/SplashWindow.cpp", 42};
+
+private:
+    win::TForm form_;
+};
+
+// A system's own line goes to the file, then to the log box; every error, shown or
+// only logged, is one "Error:" line in the file with what was being done and where
+// it was raised, and never a line in the box. A splash a search cannot make is one
+// of them, and the search goes on.
+TEST_F(Diagnosis, EveryErrorIsOneLineWithWhatWasBeingDoneAndItsPlace) {
+    RecordingScreen screen;
+    std::string splashError;
+    {
+        LauncherLog log(screen);
+        log.Line("Application Path =C:\\app\\");
+        const win::EInOutError denied("File access denied", ERROR_ACCESS_DENIED, {"artefacts/StartScript.cpp", 7});
+        log.Error(denied, "writing tesmiro.bat");
+        try {
+            throw std::runtime_error("Out of system resources");
+        } catch (...) {
+            log.CurrentError("showing the splash");
+        }
+        launcher::WakeUpSender wakeUp(screen, log);
+        launcher::LauncherDesktop desktop("C:\\jre", 0, {wakeUp, log, screen, screen});
+        EXPECT_FALSE(desktop.ShowSplash());
+        try {
+            screen.ShowSplash();
+        } catch (const win::Exception& e) {
+            splashError = e.what();
+        }
+        log.File().Open();
+    }
+    std::vector<std::string> texts;
+    for (const std::string& line : Lines(FileBytes())) {
+        LogLine parsed;
+        if (Parse(line, parsed)) texts.push_back(parsed.text);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Application Path =C:\\app\\",
+                                        "Error: File access denied (writing tesmiro.bat, artefacts/StartScript.cpp:7)",
+                                        "Error: Out of system resources (showing the splash)",
+                                        "Error: " + splashError + " (showing the splash, splash/SplashWindow.cpp:42)"}),
+              texts);
+    EXPECT_EQ(std::vector<std::string>{"Application Path =C:\\app\\"}, screen.shown);
 }
 
 } // namespace
