@@ -100,6 +100,7 @@ public:
 
     // Failures of every call here may pass on, except where noexcept says none.
     virtual void ClearLog() = 0;
+    // A line in the log box; the system has put it into the diagnosis file (RecordLine).
     virtual void Log(const std::string& line) = 0;
     virtual void RestoreWindow() noexcept = 0;
     virtual void MinimiseWindow() noexcept = 0;
@@ -107,7 +108,7 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     virtual void ShowKeepOpenWarning() = 0;
     // The default exception display for an error the run caught: a box, and its
-    // "Error:" line. A box the system cannot show is not reported.
+    // "Error:" line in the diagnosis file. A box the system cannot show is not reported.
     virtual void ShowError(const std::exception_ptr& error) noexcept = 0;
     virtual void StartTimer() = 0;
     virtual void StopTimer() noexcept = 0;

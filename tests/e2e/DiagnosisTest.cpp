@@ -1,6 +1,7 @@
 // The diagnosis file a standard user can send: tesmiro.log in the Tesmiro folder
 // of the user's local application data, and the log box as the user may edit it.
 #include "Fixture.h"
+#include "WindowHost.h"
 
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -287,17 +288,62 @@ TEST_F(Diagnosis, AFolderNameOutsideTheCodePageStillGetsTheFile) {
 
 // The file waits for the launch; a launcher closed before it (here inside its
 // start's box) still writes every line it logged, then its end, and nothing after.
+// Ended while the file still waits for the first start: a close request, and the
+// session's end, after which Windows ends the process without a word.
 TEST_F(Diagnosis, ALauncherClosedBeforeItsLaunchLosesNoLine) {
-    WriteRuntimeKey(kKey14, {Sz("JavaHome", "")});
+    for (const bool sessionEnds : {false, true}) {
+        SCOPED_TRACE(sessionEnds ? "the session ends" : "a close request");
+        WriteRuntimeKey(kKey14, {Sz("JavaHome", "")});
+        auto launcher = Start();
+        driver::MessageBoxInfo box = launcher->WaitMessageBox();
+        ASSERT_TRUE(box.hwnd);
+        std::vector<std::string> texts;
+        if (sessionEnds) {
+            DWORD_PTR agreed = 0;
+            ASSERT_TRUE(SendMessageTimeoutA(launcher->form(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &agreed));
+            ASSERT_TRUE(SendMessageTimeoutA(launcher->form(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000, nullptr));
+            // Read as the answer comes: from here on Windows may end the process at any moment.
+            texts = DiagnosisTextsOf(launcher->pid());
+            launcher->Terminate();
+        } else {
+            PostMessageA(launcher->form(), WM_CLOSE, 0, 0);
+            ASSERT_TRUE(launcher->WaitExit(10000));
+            texts = DiagnosisTextsOf(launcher->pid());
+        }
+        EXPECT_EQ((std::vector<std::string>{"Registry Key has has an Entry Called \"JavaHome\"  with a value of \"\"",
+                                            "JavaHome = \"\"", std::string("Application Path =") + kDist,
+                                            sessionEnds ? "End: the Windows session is ending" : "End: closed by a close request"}),
+                  texts);
+    }
+}
+
+// The session's end inside a search's pause: the search goes no further, and the
+// end line is the diagnosis file's last.
+TEST_F(Diagnosis, TheSessionsEndInsideASearchsPauseIsTheLastLine) {
+    RegisterFakeRuntime();
+    SetResponseState(0);
+    auto application = RuntimeWindowHost();
+    ASSERT_TRUE(application->Create("SunAwtFrame", "Zentrova"));
     auto launcher = Start();
-    driver::MessageBoxInfo box = launcher->WaitMessageBox();
-    ASSERT_TRUE(box.hwnd);
-    PostMessageA(launcher->form(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(launcher->WaitExit(10000));
-    EXPECT_EQ((std::vector<std::string>{"Registry Key has has an Entry Called \"JavaHome\"  with a value of \"\"",
-                                        "JavaHome = \"\"", std::string("Application Path =") + kDist,
-                                        "End: closed by a close request"}),
-              DiagnosisTextsOf(launcher->pid()));
+    // The window comes with the wake-up, and the search then waits for an answer that never comes.
+    HWND form = nullptr;
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            form = driver::FindWindowOf(launcher->pid(), driver::kLauncherClass);
+            if (!form) return false;
+            for (const std::string& line : driver::LogLines(form))
+                if (line.rfind("Sending UDP :", 0) == 0) return true;
+            return false;
+        },
+        20000));
+    DWORD_PTR agreed = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &agreed));
+    ASSERT_TRUE(SendMessageTimeoutA(form, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 10000, nullptr));
+    ASSERT_TRUE(launcher->WaitExit(30000));
+    const std::vector<std::string> texts = DiagnosisTextsOf(launcher->pid());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ("End: the Windows session is ending", texts.back());
+    EXPECT_TRUE(StandInStarts().empty()) << "nothing launched after the end";
 }
 
 // Every way the launcher is closed from outside writes one end line, its own.

@@ -143,9 +143,10 @@ TEST_F(WakeUp, TheEndpointIsBoundToLoopbackOnly) {
     EXPECT_EQ(std::vector<std::string>{"127.0.0.1"}, UdpAddressesOnPort(61001));
 }
 
+// Each wake-up binds afresh: once the other socket has gone, the next one leaves from 61001.
 TEST_F(WakeUp, DatagramsStillLeaveWhenAnotherSocketHoldsPort61001) {
-    UdpSocket holder(61001);
-    ASSERT_TRUE(holder.bound());
+    auto holder = std::make_unique<UdpSocket>(61001);
+    ASSERT_TRUE(holder->bound());
     UdpSocket listener(61000);
     auto launcher = StartWithoutApplication();
     ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
@@ -157,6 +158,11 @@ TEST_F(WakeUp, DatagramsStillLeaveWhenAnotherSocketHoldsPort61001) {
         << "the replacement is bound to loopback, not by its first send to every address";
     EXPECT_EQ(a.payload, b.payload);
     EXPECT_TRUE(launcher->WaitLogLine("Sending UDP :" + a.payload, 5000));
+
+    holder.reset();
+    ASSERT_TRUE(driver::Click(launcher->form(), "Send"));
+    ASSERT_TRUE(listener.Receive(a));
+    EXPECT_EQ(61001, a.sourcePort) << "the port freed since the first wake-up";
 }
 
 TEST_F(WakeUp, ASecondLauncherRunsBesideTheFirstAndItsDatagramsStillLeave) {

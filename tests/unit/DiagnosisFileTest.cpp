@@ -428,6 +428,7 @@ TEST_F(Diagnosis, EveryErrorIsOneLineWithWhatWasBeingDoneAndItsPlace) {
         log.Line("Application Path =C:\\app\\");
         const win::EInOutError denied("File access denied", ERROR_ACCESS_DENIED, {"artefacts/StartScript.cpp", 7});
         log.Error(denied, "writing tesmiro.bat");
+        log.Error("Unknown error", "");
         try {
             throw std::runtime_error("Out of system resources");
         } catch (...) {
@@ -450,6 +451,7 @@ TEST_F(Diagnosis, EveryErrorIsOneLineWithWhatWasBeingDoneAndItsPlace) {
     }
     EXPECT_EQ((std::vector<std::string>{"Application Path =C:\\app\\",
                                         "Error: File access denied (writing tesmiro.bat, artefacts/StartScript.cpp:7)",
+                                        "Error: Unknown error",
                                         "Error: Out of system resources (showing the splash)",
                                         "Error: " + splashError + " (showing the splash, splash/SplashWindow.cpp:42)"}),
               texts);
