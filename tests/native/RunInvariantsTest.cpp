@@ -110,7 +110,8 @@ struct World {
 // that never reaches a road proves nothing about it.
 struct Reached {
     long launches = 0, retries = 0, handOvers = 0, keptOpen = 0, appEndedBoxes = 0, keptOpenLaunches = 0,
-         endsInAPause = 0, ticks101 = 0, faults = 0, errorsAfterALaunch = 0, earlyAnswers = 0, waitsAlone = 0;
+         endsInAPause = 0, ticks101 = 0, faults = 0, errorsAfterALaunch = 0, earlyAnswers = 0, waitsAlone = 0,
+         windowsNotMade = 0;
 } g_reached;
 
 std::string Describe(const std::vector<std::string>& events) {
@@ -169,6 +170,7 @@ public:
     bool appEndedBoxShown = false; // the application-ended box (or the error in its place)
     bool appEndedBoxFailed = false;
     bool timerFailed = false;
+    bool windowNotMade = false;
     int accepted = 0;             // launches accepted
 
     void Violation(const std::string& what) {
@@ -270,7 +272,12 @@ public:
         auto endsWith = [&](const std::string& tail) {
             return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
         };
-        if (endsWith(keptOpen)) {
+        if (line == texts::kWindowNotMadeEnd) {
+            // Its own end, also after a kept-open line: the process ends after all.
+            ++closingLines;
+            closingLine = true;
+            if (!windowNotMade) Violation("an end for a window that was made");
+        } else if (endsWith(keptOpen)) {
             ++g_reached.keptOpen;
             ++keptOpenLines;
             if (!world_.marker) Violation("kept open without the marker file");
@@ -323,6 +330,12 @@ public:
     }
     void StartTimer() override {
         NotAfterTheEnd("StartTimer");
+        // The window made with the timer cannot be: its error is shown, and it goes.
+        if (WindowFails()) {
+            Box();
+            WindowNotMade();
+            return;
+        }
         try {
             world_.MayFail("StartTimer");
         } catch (...) {
@@ -332,6 +345,15 @@ public:
         timerOn = true;
     }
     void StopTimer() noexcept override { timerOn = false; }
+    // The launcher window fails to be made where it is made late: for the timer, or for the first show.
+    bool WindowFails() { return !closed && world_.faultPercent > 0 && world_.Chance(world_.faultPercent); }
+    void WindowNotMade() {
+        windowNotMade = true;
+        ++g_reached.windowsNotMade;
+        run_.WindowNotMade();
+        // The window closes itself, with exit code 1.
+        CloseWindow();
+    }
     void ShowSplash() override {
         NotAfterTheEnd("ShowSplash");
         if (world_.splashFails || (world_.faultPercent > 0 && world_.Chance(world_.faultPercent))) {
@@ -420,6 +442,7 @@ public:
                 }
                 acceptedInShow = accepted > 0;
                 if (fileOpens != 1) Violation("the first start over without the diagnosis file opened once");
+                if (WindowFails()) WindowNotMade();
             } else if (event == "tick") {
                 struct InTick {
                     bool& flag;
@@ -869,10 +892,11 @@ TEST(RunInvariants, HoldOverRandomSequencesOfEvents) {
         std::printf("reached: %ld launches, %ld retries after a refused claim, %ld hand-overs, %ld kept open, "
                     "%ld application-ended boxes, %ld launches while kept open, %ld ends inside a pause or box, "
                     "%ld ends at tick 101, %ld faults, %ld errors after a launch, %ld early answers, "
-                    "%ld ticks waiting alone\n",
+                    "%ld ticks waiting alone, %ld windows not made\n",
                     g_reached.launches, g_reached.retries, g_reached.handOvers, g_reached.keptOpen,
                     g_reached.appEndedBoxes, g_reached.keptOpenLaunches, g_reached.endsInAPause, g_reached.ticks101,
-                    g_reached.faults, g_reached.errorsAfterALaunch, g_reached.earlyAnswers, g_reached.waitsAlone);
+                    g_reached.faults, g_reached.errorsAfterALaunch, g_reached.earlyAnswers, g_reached.waitsAlone,
+                    g_reached.windowsNotMade);
     for (const Broken& b : survey_)
         ADD_FAILURE() << b.kind << ": first at sequence " << b.firstSequence << ", " << b.count << " of " << kSequences
                       << "\n  as a road: " << b.road;
