@@ -91,8 +91,8 @@ void LauncherRun::StartSteps() {
     bool runtimeMissingShown = false;
     if (std::unique_ptr<RuntimeKey> key = system_.OpenRuntimeKey()) {
         for (const std::string& name : key->ValueNames())
-            Log("Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" +
-                        key->ReadString(name) + "\"");
+            Log("Registry Key has has an Entry Called \"" + name + "\"  with a value of \"" + key->ReadString(name) +
+                "\"");
         javaHome_ = key->ReadString("JavaHome");
         Log("JavaHome = \"" + javaHome_ + "\"");
     } else {
