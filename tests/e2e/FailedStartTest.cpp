@@ -277,7 +277,9 @@ TEST_P(BoxesAboveTheSplash, EveryBoxLiesAboveTheSplashAndLeavesTheWindowEnabled)
     };
     // Kept open, the launcher takes the splash away before its warning.
     const bool splashStays = name != "KeepOpenWarning";
-    if (splashStays) EXPECT_LT(at(box.hwnd), at(splash)) << "the box lies under the splash";
+    if (splashStays) {
+        EXPECT_LT(at(box.hwnd), at(splash)) << "the box lies under the splash";
+    }
     EXPECT_EQ(splashStays, IsWindowVisible(splash) != FALSE) << "the splash stays for the other boxes";
     EXPECT_TRUE(GetWindowLongPtrA(box.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)
         << "always on top: another launcher's splash, shown later, goes under it";
