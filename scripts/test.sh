@@ -35,9 +35,12 @@ lane() { # lane <name>: its log is build/<name>.test.log
     win32) cd "$build/win32" && ctest -j $jobs_win32 --output-on-failure ;;
     win64-wine10)
         # The 64-bit build's entries under Wine 10: tools, template prefix and
-        # locales of its own (build/wine10), and session folders of its own.
+        # locales of its own (build/wine10), and session folders of its own. Its
+        # end-to-end entries run the checked programs (dist/win64/checked), whose
+        # heap ends a launcher at the first use of freed memory.
         "$root/scripts/wine10.sh" sh -c 'cd build/win64 && exec env TESMIRO_WINE_ROOT="$0/build/wine10" \
-            TESMIRO_LANE_DIR="$0/build/win64-wine10" ctest -j "$1" --output-on-failure' "$root" $jobs_wine10
+            TESMIRO_LANE_DIR="$0/build/win64-wine10" TESMIRO_CHECKED_PROGRAMS=1 ctest -j "$1" --output-on-failure' \
+            "$root" $jobs_wine10
         ;;
     esac
 }

@@ -1,4 +1,6 @@
 #include "Fixture.h"
+
+#include "CheckedHeap.h"
 #include "UdpTable.h"
 #include "WindowHost.h"
 
@@ -63,11 +65,14 @@ std::string QueryDesktop() {
 
 } // namespace
 
-void PrepareSuite(const std::string& distFolder) {
+void PrepareSuite(const std::string& distFolder, bool checkedLaunchers) {
     g_dist = distFolder;
     CreateDirectoryA(kRoot, nullptr);
     CreateDirectoryA(kDist, nullptr);
-    for (const char* file : {"tesmiro-setup.exe", "tesmiro-system.exe", "Kestrum.dll", "zentrova-standin.exe"})
+    const std::string launchers = checkedLaunchers ? distFolder + "\\checked" : distFolder;
+    for (const char* file : {"tesmiro-setup.exe", "tesmiro-system.exe"})
+        CopyOrFail(launchers + "\\" + file, std::string(kDist) + file);
+    for (const char* file : {"Kestrum.dll", "zentrova-standin.exe"})
         CopyOrFail(distFolder + "\\" + file, std::string(kDist) + file);
     g_kestrum = LoadLibraryA((std::string(kDist) + "Kestrum.dll").c_str());
     if (!g_kestrum) {
@@ -368,6 +373,18 @@ void LauncherTest::SetUp() {
 }
 
 void LauncherTest::TearDown() {
+    // A launcher that has ended, by itself or by the test's hand, ended as a launcher
+    // does: 0 once it ran, 1 without its window (or ended by a test). A crash on the
+    // way out shows here; so does the checked heap's finding, with its Error: line
+    // on the standard error.
+    for (const win::Handle& launcher : launchers_) {
+        DWORD code = 0;
+        if (WaitForSingleObject(launcher.get(), 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(launcher.get(), &code)) continue;
+        EXPECT_TRUE(code == 0 || code == 1)
+            << "launcher " << GetProcessId(launcher.get()) << " ended with exit code " << code
+            << (code == checked::kExitHeapFault ? ", the checked heap's" : "");
+    }
+    launchers_.clear();
     if (job_) {
         TerminateJobObject(job_.get(), 1);
         job_.reset();
@@ -390,6 +407,7 @@ std::unique_ptr<Launcher> LauncherTest::Start(const std::string& exe) {
     auto launcher = std::make_unique<Launcher>(exe, work_, job_.get());
     // TearDown ends whatever still runs.
     launcherPids_.push_back(launcher->pid());
+    launchers_.emplace_back(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, launcher->pid()));
     return launcher;
 }
 

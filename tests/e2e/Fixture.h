@@ -41,8 +41,9 @@ inline std::string ExecuteFileLine(const std::string& javaHome, const std::strin
     return "ExecuteFile " + javaHome + "\\bin\\javaw.exe " + kMain + "  (in " + folder + ")";
 }
 
-// Copies the launchers from the build's dist folder (given on the command line).
-void PrepareSuite(const std::string& distFolder);
+// Copies the launchers from the build's dist folder (given on the command line),
+// or from its checked/ folder, and the stand-ins from the dist folder.
+void PrepareSuite(const std::string& distFolder, bool checkedLaunchers);
 
 struct RegValue {
     std::string name;
@@ -205,6 +206,8 @@ protected:
 
 private:
     std::vector<DWORD> launcherPids_;
+    // Each launcher the test started, to read how it ended.
+    std::vector<win::Handle> launchers_;
     win::Handle job_;
     win::Handle splashSignal_;
 };

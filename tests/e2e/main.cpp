@@ -1,7 +1,12 @@
 // usage: tesmiro-e2e.exe <dist folder> [gtest options]
+// With TESMIRO_CHECKED_PROGRAMS=1 the launchers come from the dist folder's checked/
+// (the checked build: a heap that ends the program at the first use after free).
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "Fixture.h"
 
@@ -20,6 +25,7 @@ int main(int argc, char** argv) {
     // needs it, which would otherwise be a launcher in a job that the test then ends,
     // taking the desktop with it (Wine 8 starts it with the session).
     GetDesktopWindow();
-    e2e::PrepareSuite(argv[1]);
+    const char* checked = getenv("TESMIRO_CHECKED_PROGRAMS");
+    e2e::PrepareSuite(argv[1], checked && std::string(checked) == "1");
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,48 @@
+// tesmiro-heap-probe <fault>: makes one fault for the checked heap to find, then
+// ends normally (exit code 0) if nothing found it. "none" makes no fault.
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace {
+
+// Through volatile: the compiler may neither drop a store to a block about to be
+// freed nor know that a pointer names a freed block.
+template <typename T>
+T* Opaque(T* p) {
+    T* volatile kept = p;
+    return kept;
+}
+void Store(char* at) { *static_cast<volatile char*>(at) = 'x'; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string fault = argc > 1 ? argv[1] : "none";
+    if (fault == "past") {
+        char* block = Opaque(new char[10]);
+        Store(block + 10);
+        delete[] block;
+    } else if (fault == "before") {
+        char* block = Opaque(new char[10]);
+        Store(block - 1);
+        delete[] block;
+    } else if (fault == "write-after-free") {
+        int* block = Opaque(new int(1));
+        delete block;
+        *static_cast<volatile int*>(Opaque(block)) = 2;
+    } else if (fault == "read-after-free") {
+        // A freed list read through: its first entry's address is the pattern.
+        auto* list = Opaque(new std::vector<std::string*>{new std::string("entry")});
+        delete list;
+        return static_cast<int>(Opaque(list)->front()->size());
+    } else if (fault == "twice") {
+        int* block = Opaque(new int(1));
+        delete block;
+        delete Opaque(block);
+    } else if (fault != "none") {
+        return 2;
+    }
+    return 0;
+}

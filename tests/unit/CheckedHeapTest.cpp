@@ -1,0 +1,79 @@
+// The checked programs' heap finds each fault it was made for: it ends the program
+// with its own exit code and one "Error:" line naming the fault, and lets a program
+// without faults end as it would.
+#include "CheckedHeap.h"
+#include "Handles.h"
+#include "ModuleFileName.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProbeResult {
+    DWORD exitCode = 0;
+    std::string errorOutput;
+};
+
+ProbeResult RunProbe(const std::string& fault) {
+    const std::string self = win::ModuleFileName();
+    std::string command = "\"" + self.substr(0, self.find_last_of('\\') + 1) + "tesmiro-heap-probe.exe\" " + fault;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    ProbeResult result;
+    if (!CreatePipe(&read, &write, &inherit, 0)) {
+        ADD_FAILURE() << "no pipe";
+        return result;
+    }
+    win::Handle reader(read), writer(write);
+    SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = writer.get();
+    startup.hStdOutput = writer.get();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &info)) {
+        ADD_FAILURE() << "the probe did not start: " << GetLastError();
+        return result;
+    }
+    win::Handle process(info.hProcess), thread(info.hThread);
+    writer.reset();
+    char buffer[512];
+    DWORD n = 0;
+    while (ReadFile(reader.get(), buffer, sizeof buffer, &n, nullptr) && n > 0) result.errorOutput.append(buffer, n);
+    WaitForSingleObject(process.get(), INFINITE);
+    GetExitCodeProcess(process.get(), &result.exitCode);
+    return result;
+}
+
+TEST(CheckedHeap, EachFaultEndsTheProgramWithItsCodeAndALineNamingIt) {
+    struct Case {
+        const char* fault;
+        DWORD exitCode;
+        std::string line; // the one line on the standard error, without its end; "" for none
+    };
+    const DWORD found = checked::kExitHeapFault;
+    const std::vector<Case> cases = {
+        {"none", 0, ""},
+        {"past", found, "Error: a write past a block of 10 bytes (checked heap)"},
+        {"before", found, "Error: a write before a block of 10 bytes (checked heap)"},
+        {"write-after-free", found, "Error: a write into a freed block of 4 bytes (checked heap)"},
+        {"read-after-free", found, "Error: an access violation, as a read of freed memory meets its pattern (checked build)"},
+        {"twice", found, "Error: a second free of a block of 4 bytes (checked heap)"},
+    };
+    for (const Case& c : cases) {
+        const ProbeResult result = RunProbe(c.fault);
+        EXPECT_EQ(c.exitCode, result.exitCode) << c.fault << ": " << result.errorOutput;
+        if (c.line.empty()) {
+            EXPECT_EQ("", result.errorOutput) << c.fault;
+        } else {
+            EXPECT_EQ(c.line + "\r\n", result.errorOutput) << c.fault;
+        }
+    }
+}
+
+} // namespace
