@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     } else if (measure == "search" || measure == "decode") {
         // The launcher's own window and search, created but never shown: no start sequence runs.
         win::Application().Initialize();
-        win::Application().CreateForm<launcher::LauncherWindow>();
+        launcher::LauncherSystem system;
+        launcher::LauncherWindow window(system);
         if (measure == "decode") {
             bench::MeasureDecode(number(2, 50));
         } else {

@@ -3,8 +3,9 @@
 namespace launcher {
 
 bool LauncherDesktop::ShowSplash() {
+    if (!parts_.splash) return false;
     try {
-        parts_.display.ShowSplash();
+        parts_.splash->ShowSplash();
         return true;
     } catch (...) {
         // The launch must not wait for a picture: the first tick tries again.

@@ -1,6 +1,6 @@
 // The desktop as the launcher searches it: its wake-ups from the launcher's
-// endpoint, its lines in the launcher's log, the splash on the run's display, and
-// its end when the launcher closes.
+// endpoint, its lines in the launcher's log, the splash on the display the run
+// handed the search, and its end when the launcher closes.
 #pragma once
 #include <string>
 
@@ -17,13 +17,14 @@ public:
     struct Parts {
         WakeUpSender& wakeUp;
         LauncherLog& log;
-        run::Display& display;
         LauncherScreen& screen;
+        // The display the splash shows on once due; null: not due in this search.
+        run::Display* splash;
     };
     LauncherDesktop(const std::string& javaHome, unsigned long launchedProcess, const Parts& parts)
         : WindowsDesktop(javaHome, launchedProcess), parts_(parts) {}
 
-    void SendWakeUp() override { parts_.wakeUp.Send(); }
+    void SendWakeUp() override { parts_.wakeUp.Send(parts_.screen); }
     void Log(const std::string& line) override { parts_.log.Line(line); }
     // Failures: a splash that cannot be made is logged, and the search goes on.
     bool ShowSplash() override;

@@ -2,13 +2,9 @@
 
 namespace launcher {
 
-LauncherLog::LauncherLog(LauncherScreen& screen) : screen_(screen) { win::Application().SetErrorObserver(this); }
-
-LauncherLog::~LauncherLog() { win::Application().SetErrorObserver(nullptr); }
-
 void LauncherLog::Line(const std::string& line) {
     file_.Line(line);
-    screen_.ShowLine(line);
+    if (screen_) screen_->ShowLine(line);
 }
 
 void LauncherLog::Error(const std::string& text, const std::string& place) {

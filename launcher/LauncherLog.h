@@ -14,12 +14,13 @@ namespace launcher {
 class LauncherLog final : private win::ErrorObserver {
 public:
     // Told of every error the default display shows, until it goes.
-    explicit LauncherLog(LauncherScreen& screen);
-    ~LauncherLog();
+    LauncherLog() = default;
     LauncherLog(const LauncherLog&) = delete;
     LauncherLog& operator=(const LauncherLog&) = delete;
 
     DiagnosisFile& File() { return file_; }
+    // The log box the system's own lines go to, while there is one (null: none).
+    void ShowOn(LauncherScreen* screen) { screen_ = screen; }
     // A line of the system's own: the file, then the log box.
     void Line(const std::string& line);
     // A line the run shows in the log box itself.
@@ -34,7 +35,8 @@ private:
     void ErrorShown(const std::string& text, const std::string& place) override { Error(text, place); }
 
     DiagnosisFile file_;
-    LauncherScreen& screen_;
+    LauncherScreen* screen_ = nullptr;
+    win::TApplication::ErrorObserving observing_{*this};
 };
 
 } // namespace launcher

@@ -1,11 +1,12 @@
-// What the launcher's system reaches of its screen, and no more: the log box, a
-// hold on the window's own handlers while a search pauses, whether the launcher is
-// closing, and the window a wake-up's endpoint reports through. The splash is the
-// run's display's (run::Display).
+// What the launcher's system reaches of its screen: the log box, a hold on the
+// window's own handlers while a search pauses, whether the launcher is closing, and
+// the endpoint a wake-up leaves from. The splash is shown through what the run hands
+// a search (run::Display).
 #pragma once
 #include <string>
 
 #include "Form.h"
+#include "UdpEndpoint.h"
 
 namespace launcher {
 
@@ -18,11 +19,11 @@ public:
     virtual win::TForm::HandlerHold HoldInput() = 0;
     // The launcher is closing: the session's end arrived during a pause.
     virtual bool Closing() const = 0;
-    // The window a wake-up's endpoint reports through, made at its first need: a
-    // wake-up is followed by a wait, during which the launcher must be there to be
-    // closed. Null once it could not be made.
+    // The endpoint wake-ups leave from, owned with the window it reports through and
+    // made with it at the first need: a wake-up is followed by a wait, during which
+    // the launcher must be there to be closed. Null once the window could not be made.
     // Failures: what making the window raises, the first time.
-    virtual win::TForm* WakeUpWindow() = 0;
+    virtual win::UdpEndpoint* WakeUpEndpoint() = 0;
 
 protected:
     ~LauncherScreen() = default;

@@ -4,14 +4,30 @@
 #include "LauncherArtefacts.h"
 #include "LauncherDesktop.h"
 #include "LauncherFiles.h"
+#include "Lifetimes.h"
 #include "RegistryRuntimeKey.h"
 #include "RuntimeProcesses.h"
 #include "ShellLaunch.h"
 
 namespace launcher {
 
-LauncherSystem::LauncherSystem(LauncherScreen& screen, run::Display& display)
-    : log_(screen), screen_(screen), display_(display) {}
+LauncherSystem::~LauncherSystem() {
+    if (screen_) win::LifetimeFault("a screen outlived its system");
+}
+
+LauncherSystem::ShownOn::ShownOn(LauncherSystem& system, LauncherScreen& screen) : system_(system) {
+    if (system.screen_) win::LifetimeFault("a system shown on two screens");
+    system.screen_ = &screen;
+    system.log_.ShowOn(&screen);
+}
+LauncherSystem::ShownOn::~ShownOn() {
+    system_.screen_ = nullptr;
+    system_.log_.ShowOn(nullptr);
+}
+
+void LauncherSystem::SendWakeUp() {
+    if (screen_) wakeUp_.Send(*screen_);
+}
 
 std::unique_ptr<run::RuntimeKey> LauncherSystem::OpenRuntimeKey() { return OpenRegistryRuntimeKey(); }
 
@@ -23,15 +39,17 @@ void LauncherSystem::EndLine(const std::string& line) noexcept {
     log_.File().Open();
 }
 
-search::Outcome LauncherSystem::Search(const std::string& javaHome, bool verbose, bool splashDue,
+search::Outcome LauncherSystem::Search(const std::string& javaHome, bool verbose, run::Display* splashDue,
                                        const search::Memory& memory) {
+    // The run searches from its window's handlers: a window is there to show on.
+    if (!screen_) return {};
     // The pauses retrieve messages; the launcher's own handlers wait for the end.
-    const win::TForm::HandlerHold hold = screen_.HoldInput();
+    const win::TForm::HandlerHold hold = screen_->HoldInput();
     if (verbose) log_.Line("################################ Searching for windows ################################");
     // Known while the run waits for it: its windows are raised last.
     const DWORD launched = launchedProcess_ ? GetProcessId(launchedProcess_.get()) : 0;
-    LauncherDesktop desktop(javaHome, launched, {wakeUp_, log_, display_, screen_});
-    return search::Search(desktop.Windows(), verbose, desktop, memory, splashDue);
+    LauncherDesktop desktop(javaHome, launched, {wakeUp_, log_, *screen_, splashDue});
+    return search::Search(desktop.Windows(), verbose, desktop, memory, splashDue != nullptr);
 }
 
 bool LauncherSystem::RuntimeRunning(const std::string& javaHome) noexcept {

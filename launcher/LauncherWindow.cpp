@@ -11,6 +11,9 @@ namespace launcher {
 namespace {
 enum ControlId { kCloseLabel = 101, kFindWindowsButton, kStartButton, kLog, kSendButton };
 constexpr UINT_PTR kWaitTimer = 1;
+// The wake-up endpoint's notifications: whatever arrives at the launcher's own port
+// is read and dropped (no handler).
+constexpr UINT kWakeUpNotify = WM_APP + 1;
 } // namespace
 
 bool LauncherWindow::MakeWindow() {
@@ -33,17 +36,24 @@ bool LauncherWindow::MakeWindow() {
     earlyLines_.clear();
     CreateChild("BUTTON", "Send", BS_PUSHBUTTON | WS_TABSTOP, 0, 308, 6, 75, 25, kSendButton);
 
-    OnClick(kCloseLabel, [this] { run_->CloseClicked(); });
-    OnClick(kFindWindowsButton, [this] { run_->ListWindowsClicked(); });
-    OnClick(kStartButton, [this] { run_->StartClicked(); });
-    OnClick(kSendButton, [this] { run_->SendClicked(); });
-    waitTimer_->OnTimer = [this] { run_->Tick(); };
+    OnClick(kCloseLabel, [this] { run_.CloseClicked(); });
+    OnClick(kFindWindowsButton, [this] { run_.ListWindowsClicked(); });
+    OnClick(kStartButton, [this] { run_.StartClicked(); });
+    OnClick(kSendButton, [this] { run_.SendClicked(); });
+    waitTimer_->OnTimer = [this] { run_.Tick(); };
     windowMade_ = true;
     return true;
 }
 
+win::UdpEndpoint* LauncherWindow::WakeUpEndpoint() {
+    if (!MakeWindow()) return nullptr;
+    // Its socket (and Winsock) comes with the first wake-up: a launch sends none.
+    if (!wakeUpEndpoint_) wakeUpEndpoint_ = std::make_unique<win::UdpEndpoint>(*this, kWakeUpNotify);
+    return wakeUpEndpoint_.get();
+}
+
 void LauncherWindow::WindowNotMade() {
-    run_->WindowNotMade();
+    run_.WindowNotMade();
     Close(win::kExitWindowNotMade);
 }
 
@@ -53,8 +63,8 @@ void LauncherWindow::Appeared() { SplashToFront(); }
 void LauncherWindow::SplashToFront() {
     if (splash_) splash_->BringToFront();
 }
-void LauncherWindow::CloseRequest() { run_->CloseRequested(); }
-void LauncherWindow::SessionEnding() { run_->SessionEnding(); }
+void LauncherWindow::CloseRequest() { run_.CloseRequested(); }
+void LauncherWindow::SessionEnding() { run_.SessionEnding(); }
 
 void LauncherWindow::Paint(HDC dc) {
     // The picture is larger than the client area and is clipped by it.

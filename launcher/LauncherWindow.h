@@ -1,7 +1,8 @@
 // The launcher window: what the run shows (its layout, the log box, the boxes,
 // the wait's timer, the splash) and its input (the buttons, "close", close
 // requests, the session's end), which it hands to the run. The run (LauncherRun)
-// decides; what it does to the system goes through run::System, wired by main.
+// decides; what it does goes through the system the window is made with, which
+// shows on this window for as long as it lives.
 #pragma once
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Form.h"
 #include "LauncherRun.h"
 #include "LauncherScreen.h"
+#include "LauncherSystem.h"
 #include "Memo.h"
 #include "Picture.h"
 #include "Timer.h"
@@ -19,14 +21,11 @@ namespace launcher {
 
 class LauncherWindow : public win::TForm, public run::Display, public LauncherScreen {
 public:
-    // The window itself is made at its first need (MakeWindow), after the launch on
-    // the usual road: the application must not wait for the display, the theme and
-    // the controls.
-    LauncherWindow() = default;
-
-    // The run this window shows and hands its input to, on that system; before the
-    // first show.
-    void Attach(run::System& system) { run_ = std::make_unique<run::LauncherRun>(system, *this); }
+    // The run this window shows and hands its input to, on system, which shows on
+    // this window until it goes. The window itself is made at its first need
+    // (MakeWindow), after the launch on the usual road: the application must not
+    // wait for the display, the theme and the controls.
+    explicit LauncherWindow(LauncherSystem& system) : shownOn_(system, *this), run_(system, *this) {}
 
     // Makes the window, its controls and timer, once; true once made.
     // Failures: raises, the first time, when the window, its picture or its timer
@@ -52,10 +51,10 @@ public:
     void ShowLine(const std::string& line) override;
     win::TForm::HandlerHold HoldInput() override { return win::TForm::HandlerHold(*this); }
     bool Closing() const override { return TForm::Closing(); }
-    win::TForm* WakeUpWindow() override { return MakeWindow() ? this : nullptr; }
+    win::UdpEndpoint* WakeUpEndpoint() override;
 
 private:
-    void DoShow() override { run_->Shown(); }
+    void DoShow() override { run_.Shown(); }
     void Appeared() override;
     bool MakeWindowForShow() override { return MakeWindow(); }
     // The splash, when made, back above the launcher window and under the boxes.
@@ -78,8 +77,12 @@ private:
     std::string earlyLines_;
     // Made at the first show; whether it is up is the run's to know.
     SplashWindow* splash_ = nullptr;
+    // Made with the first wake-up, registered on this window: it goes before it.
+    std::unique_ptr<win::UdpEndpoint> wakeUpEndpoint_;
+    // The system shows on this window until the run has gone.
+    LauncherSystem::ShownOn shownOn_;
     // Declared last: its decisions reach every member above.
-    std::unique_ptr<run::LauncherRun> run_;
+    run::LauncherRun run_;
 };
 
 } // namespace launcher

@@ -1,5 +1,6 @@
-// Program entry: the application object, the launcher window and the system its
-// run works on, wired together, and the message loop.
+// Program entry: the system, the launcher window with its run, and the message
+// loop. The order in which they are made and taken down is stated here and
+// nowhere else.
 #include <memory>
 
 #include "Application.h"
@@ -9,15 +10,22 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     win::TApplication& app = win::Application();
     app.Initialize();
-    // Outlives the window, which the message loop's end takes down: the diagnosis
-    // file records to the last line.
-    std::unique_ptr<launcher::LauncherSystem> system;
-    bool wired = false;
-    win::Guarded([&] {
-        auto* window = app.CreateForm<launcher::LauncherWindow>();
-        system = std::make_unique<launcher::LauncherSystem>(*window, *window);
-        window->Attach(*system);
-        wired = true;
-    });
-    return wired ? app.Run() : win::kExitWindowNotMade;
+    int exitCode = win::kExitWindowNotMade;
+    {
+        // Made in this order, taken down in the reverse at this block's end:
+        // 1. the system: the diagnosis file, its first line to its last, and the claim;
+        // 2. the launcher window and its run; the system shows on it while it lives,
+        //    and what is registered on it (the wake-up's endpoint, the wait's timer)
+        //    goes before it.
+        std::unique_ptr<launcher::LauncherSystem> system;
+        std::unique_ptr<launcher::LauncherWindow> window;
+        win::Guarded([&] {
+            system = std::make_unique<launcher::LauncherSystem>();
+            window = std::make_unique<launcher::LauncherWindow>(*system);
+        });
+        if (window) exitCode = app.Run(*window);
+    }
+    // 3. the application's own windows (the splash), then COM.
+    app.Shutdown();
+    return exitCode;
 }

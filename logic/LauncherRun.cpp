@@ -185,7 +185,7 @@ bool LauncherRun::Search(bool verbose) {
     // While a launched application comes up, its runtime is the one looked for,
     // whatever a later start read.
     const std::string& home = AwaitsOwnLaunch() ? launchedHome_ : javaHome_;
-    search::Outcome outcome = system_.Search(home, verbose, splashDue, searchMemory_);
+    search::Outcome outcome = system_.Search(home, verbose, splashDue ? &display_ : nullptr, searchMemory_);
     searchMemory_ = std::move(outcome.memory);
     if (outcome.splashShown) splashShown_ = true;
     if (outcome.found) foundInThisStart_ = true;

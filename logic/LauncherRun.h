@@ -142,9 +142,10 @@ public:
     virtual void SendWakeUp() = 0;
 
     // One search for the application of javaHome, with what the run's earlier
-    // searches learned; its lines and the splash go to the run's display.
-    // splashDue: a hand-over that has waited kSplashDueAfterMs shows the splash.
-    virtual search::Outcome Search(const std::string& javaHome, bool verbose, bool splashDue,
+    // searches learned.
+    // splashDue: when not null, a hand-over that has waited kSplashDueAfterMs shows
+    // the splash on it; the system keeps no display of its own.
+    virtual search::Outcome Search(const std::string& javaHome, bool verbose, Display* splashDue,
                                    const search::Memory& memory) = 0;
 
     // Whether a process runs the runtime of javaHome (its javaw.exe or java.exe).

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "ExceptionText.h"
+#include "Lifetimes.h"
 #include "Form.h"
 #include "ModuleFileName.h"
 
@@ -30,15 +31,16 @@ void TApplication::Own(std::unique_ptr<TForm> form) {
     owned_.push_back(std::move(form));
 }
 
-int TApplication::Run() {
-    if (!mainForm_) return kExitWindowNotMade;
-    mainForm_->Show();
+int TApplication::Run(TForm& mainForm) {
+    mainForm_ = &mainForm;
+    mainForm.Show();
     MSG msg;
     int exitCode = kExitRan;
     BOOL got;
     while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) Dispatch(msg);
     if (got == 0) exitCode = static_cast<int>(msg.wParam);
-    Shutdown();
+    // It goes after the call: nothing may reach it through the application then.
+    mainForm_ = nullptr;
     return exitCode;
 }
 
@@ -86,6 +88,8 @@ void TApplication::PauseUntil(DWORD deadline) {
 }
 
 void TApplication::Shutdown() {
+    if (errorObserver_) LifetimeFault("an error observer outlived the program's run");
+    errorObserver_ = nullptr;
     // Windows go first (newest first), then COM.
     while (!owned_.empty()) owned_.pop_back();
     mainForm_ = nullptr;
@@ -110,6 +114,15 @@ void ShowCurrentException() noexcept {
 
 void TApplication::Terminate(int exitCode) { PostQuitMessage(exitCode); }
 
+TApplication::ErrorObserving::ErrorObserving(ErrorObserver& observer) : observer_(observer) {
+    if (Application().errorObserver_) LifetimeFault("an error observer registered twice");
+    Application().errorObserver_ = &observer;
+}
+TApplication::ErrorObserving::~ErrorObserving() {
+    // Only its own: a later one stays until it goes itself.
+    if (Application().errorObserver_ == &observer_) Application().errorObserver_ = nullptr;
+}
+
 void TApplication::ShowException(const std::exception& e, const std::string& place) {
     const std::string text = texts::ExceptionDisplayText(e.what());
     if (errorObserver_) errorObserver_->ErrorShown(text, place);
@@ -128,11 +141,12 @@ class BoxOnTop {
 public:
     BoxOnTop()
         : hook_(SetWindowsHookExA(WH_CBT, Watch, nullptr, GetCurrentThreadId())),
-          timer_(SetTimer(nullptr, 0, kBoxLookMs, Look)) {
+          timer_(SetTimer(nullptr, 0, kBoxLookMs, Look)), outer_(current_) {
         current_ = this;
     }
     ~BoxOnTop() {
-        current_ = nullptr;
+        // A box opened from inside another's loop gives the watch back to the outer one.
+        current_ = outer_;
         if (timer_) KillTimer(nullptr, timer_);
         if (hook_) UnhookWindowsHookEx(hook_);
     }
@@ -160,10 +174,11 @@ private:
         }
     }
 
-    // One box at a time: boxes are modal and this thread's only.
+    // The innermost box: boxes are modal and this thread's only.
     static BoxOnTop* current_;
     HHOOK hook_;
     UINT_PTR timer_;
+    BoxOnTop* outer_;
     HWND box_ = nullptr;
 };
 BoxOnTop* BoxOnTop::current_ = nullptr;

@@ -49,10 +49,13 @@ public:
     }
     void Own(std::unique_ptr<TForm> form);
 
-    // Shows the main form and dispatches messages until it is closed; returns the
-    // program's exit code (kExitWindowNotMade when there is no main window).
-    int Run();
+    // Shows mainForm and dispatches messages until it is closed; returns the
+    // program's exit code. The main form is the caller's, and outlives the call.
+    int Run(TForm& mainForm);
     void Terminate(int exitCode = 0);
+    // The application's own windows go (newest first), then COM. The program's
+    // entry calls it once everything it made has gone.
+    void Shutdown();
 
     // Waits until the tick count reaches deadline while retrieving and dispatching
     // this thread's messages, so the system never judges its windows hung. A form
@@ -63,7 +66,18 @@ public:
     // shown: the box's text and where it was raised ("" when not known).
     // place: where it was raised, when known.
     void ShowException(const std::exception& e, const std::string& place = std::string());
-    void SetErrorObserver(ErrorObserver* observer) { errorObserver_ = observer; }
+    // The observer told of each error shown, while this lives; one at a time (a
+    // second is a lifetime fault, and replaces the first until it goes).
+    class ErrorObserving {
+    public:
+        explicit ErrorObserving(ErrorObserver& observer);
+        ~ErrorObserving();
+        ErrorObserving(const ErrorObserving&) = delete;
+        ErrorObserving& operator=(const ErrorObserving&) = delete;
+
+    private:
+        ErrorObserver& observer_;
+    };
 
     // Shows a modal box above every window of the program: owned by the program's
     // visible always-on-top window (the splash) when there is one, so that window
@@ -77,7 +91,6 @@ public:
     HWND MainWindow() const;
 
 private:
-    void Shutdown();
     void Dispatch(MSG& msg);
 
     std::vector<std::unique_ptr<TForm>> owned_;

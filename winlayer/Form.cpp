@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dpi.h"
 #include "Errors.h"
+#include "Lifetimes.h"
 #include "Timer.h"
 
 namespace win {
@@ -13,7 +14,47 @@ constexpr UINT kDeliverKept = WM_USER + 1;
 } // namespace
 
 TForm::~TForm() {
+    for (Registration* registration : registrations_) {
+        registration->form_ = nullptr;
+        LifetimeFault("a registration outlived its window");
+    }
     if (hwnd_) SetWindowLongPtrA(hwnd_.get(), GWLP_USERDATA, 0);
+}
+
+// Built in place (returned as a prvalue): the form's entries name this very object.
+TForm::Registration::Registration(TForm& form, TTimer& timer) : form_(&form), timer_(true), key_(timer.Id()) {
+    Join([&] { return form.timers_.Set(key_, &timer, this); }, "a timer registered twice");
+}
+TForm::Registration::Registration(TForm& form, UINT message, std::function<void(WPARAM, LPARAM)> handler)
+    : form_(&form), timer_(false), key_(message) {
+    Join([&] { return form.messages_.Set(message, std::move(handler), this); }, "a message handler registered twice");
+}
+template <typename Set>
+void TForm::Registration::Join(Set&& set, const char* twice) {
+    form_->registrations_.push_back(this);
+    bool first = false;
+    try {
+        first = set();
+    } catch (...) {
+        // Not registered: nothing may name it.
+        form_->registrations_.pop_back();
+        throw;
+    }
+    if (!first) LifetimeFault(twice);
+}
+
+TForm::Registration::~Registration() {
+    if (!form_) return;
+    if (timer_)
+        form_->timers_.Remove(key_, this);
+    else
+        form_->messages_.Remove(static_cast<UINT>(key_), this);
+    auto& all = form_->registrations_;
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (*it == this) {
+            all.erase(it);
+            break;
+        }
 }
 
 void RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, COLORREF background) {
@@ -63,22 +104,17 @@ HWND TForm::CreateChild(const char* windowClass, const char* text, DWORD style, 
     return child;
 }
 
-// A later registration for the same control, timer or message replaces the earlier one.
+// A later registration for the same control, timer or message replaces the earlier
+// one; for a timer or a message that is a fault of its owners.
 void TForm::OnClick(int id, std::function<void()> handler) { clicks_.Set(id, std::move(handler)); }
-void TForm::RegisterTimer(TTimer* timer) { timers_.Set(timer->Id(), timer); }
-void TForm::UnregisterTimer(TTimer* timer) {
-    // Only this timer's own entry: a later timer may have taken its id.
-    TTimer* const* known = timers_.Find(timer->Id());
-    if (known && *known == timer) timers_.Remove(timer->Id());
-}
+TForm::Registration TForm::RegisterTimer(TTimer& timer) { return Registration(*this, timer); }
 TTimer* TForm::TimerWith(UINT_PTR id) const {
     TTimer* const* timer = timers_.Find(id);
     return timer ? *timer : nullptr;
 }
-void TForm::OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler) {
-    messages_.Set(message, std::move(handler));
+TForm::Registration TForm::OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler) {
+    return Registration(*this, message, std::move(handler));
 }
-void TForm::RemoveMessageHandler(UINT message) { messages_.Remove(message); }
 
 void TForm::Show() {
     if (!shownOnce_) {

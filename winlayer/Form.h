@@ -51,12 +51,34 @@ public:
 
     // Child controls report clicks through these ids.
     void OnClick(int id, std::function<void()> handler);
-    // A timer registers here and unregisters before it goes; an endpoint uses OnMessage.
-    void RegisterTimer(TTimer* timer);
-    void UnregisterTimer(TTimer* timer);
-    // Messages at or above WM_APP go to these handlers.
-    void OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler);
-    void RemoveMessageHandler(UINT message);
+
+    // What another object registered on this form (a timer, a message handler), for
+    // as long as both live: it goes from the form when this goes. A form that goes
+    // first tells each registration so (a lifetime fault: its owner should have gone
+    // first), and the registration then touches nothing.
+    class Registration {
+    public:
+        ~Registration();
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+        // The form, while it lives.
+        TForm* Form() const { return form_; }
+
+    private:
+        friend class TForm;
+        Registration(TForm& form, TTimer& timer);
+        Registration(TForm& form, UINT message, std::function<void(WPARAM, LPARAM)> handler);
+        template <typename Set>
+        void Join(Set&& set, const char* twice);
+
+        TForm* form_;
+        bool timer_;
+        UINT_PTR key_;
+    };
+    // A timer's ticks reach it while the registration lives.
+    [[nodiscard]] Registration RegisterTimer(TTimer& timer);
+    // Messages at or above WM_APP go to this handler while the registration lives.
+    [[nodiscard]] Registration OnMessage(UINT message, std::function<void(WPARAM, LPARAM)> handler);
 
     HFONT Font() const { return font_.get(); }
 
@@ -136,25 +158,30 @@ private:
     win::Font font_;
     win::Window hwnd_;
     // A handful of controls, timers and messages: lists searched in order do.
+    // Each entry knows the registration that made it (none for the form's own clicks).
     template <typename Key, typename Handler>
     class HandlerList {
     public:
-        void Set(Key key, Handler handler) {
+        // False when the key had a handler already: the new one replaces it.
+        bool Set(Key key, Handler handler, const Registration* by = nullptr) {
             for (Entry& e : entries_)
                 if (e.key == key) {
                     e.handler = std::move(handler);
-                    return;
+                    e.by = by;
+                    return false;
                 }
-            entries_.push_back({key, std::move(handler)});
+            entries_.push_back({key, std::move(handler), by});
+            return true;
         }
         const Handler* Find(Key key) const {
             for (const Entry& e : entries_)
                 if (e.key == key) return &e.handler;
             return nullptr;
         }
-        void Remove(Key key) {
+        // Only the entry this registration made: a later one may have replaced it.
+        void Remove(Key key, const Registration* by) {
             for (auto it = entries_.begin(); it != entries_.end(); ++it)
-                if (it->key == key) {
+                if (it->key == key && it->by == by) {
                     entries_.erase(it);
                     return;
                 }
@@ -164,12 +191,15 @@ private:
         struct Entry {
             Key key;
             Handler handler;
+            const Registration* by;
         };
         std::vector<Entry> entries_;
     };
     HandlerList<int, std::function<void()>> clicks_;
     HandlerList<UINT_PTR, TTimer*> timers_;
     HandlerList<UINT, std::function<void(WPARAM, LPARAM)>> messages_;
+    // The registrations alive on this form, told when it goes.
+    std::vector<Registration*> registrations_;
     TWindowState state_ = TWindowState::wsNormal;
     bool shownOnce_ = false;
     HWND lastFocus_ = nullptr;

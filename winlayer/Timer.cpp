@@ -6,13 +6,12 @@
 
 namespace win {
 
-TTimer::TTimer(TForm& owner, UINT_PTR id, UINT interval) : owner_(owner), id_(id), interval_(interval) {
-    owner_.RegisterTimer(this);
-}
+TTimer::TTimer(TForm& owner, UINT_PTR id, UINT interval)
+    : id_(id), interval_(interval), registration_(owner.RegisterTimer(*this)) {}
 
 TTimer::~TTimer() {
-    if (enabled_ && owner_.Handle()) KillTimer(owner_.Handle(), id_);
-    owner_.UnregisterTimer(this);
+    const TForm* owner = registration_.Form();
+    if (enabled_ && owner && owner->Handle()) KillTimer(owner->Handle(), id_);
 }
 
 void TTimer::Tick() {
@@ -27,10 +26,12 @@ void TTimer::Tick() {
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
+    // A form that has gone has no window to time: it is as one without a handle.
+    const HWND window = registration_.Form() ? registration_.Form()->Handle() : nullptr;
     if (enabled) {
-        if (!SetTimer(owner_.Handle(), id_, interval_, nullptr)) TESMIRO_RAISE(EWin32Error, "SetTimer", GetLastError());
+        if (!SetTimer(window, id_, interval_, nullptr)) TESMIRO_RAISE(EWin32Error, "SetTimer", GetLastError());
     } else {
-        KillTimer(owner_.Handle(), id_);
+        KillTimer(window, id_);
     }
     enabled_ = enabled;
 }

@@ -1,12 +1,13 @@
-// A window timer on its owner form; ticks reach OnTimer only while enabled.
+// A window timer on its owner form; ticks reach OnTimer only while enabled. It goes
+// before its form: a form that goes first leaves it stopped and unregistered.
 #pragma once
 #include <functional>
 
 #include <windows.h>
 
-namespace win {
+#include "Form.h"
 
-class TForm;
+namespace win {
 
 class TTimer {
 public:
@@ -28,11 +29,12 @@ public:
     void Tick();
 
 private:
-    TForm& owner_;
     UINT_PTR id_;
     UINT interval_;
     bool enabled_ = false;
     bool ticking_ = false;
+    // Declared last: the id is set before it registers.
+    TForm::Registration registration_;
 };
 
 } // namespace win

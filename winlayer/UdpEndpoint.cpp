@@ -15,12 +15,10 @@ UDPSockError SockError(int code, SourcePlace place) {
 }
 } // namespace
 
-UdpEndpoint::UdpEndpoint(TForm& owner, UINT notifyMessage) : owner_(owner), notifyMessage_(notifyMessage) {
-    owner_.OnMessage(notifyMessage_, [this](WPARAM w, LPARAM l) { OnNotify(w, l); });
-}
+UdpEndpoint::UdpEndpoint(TForm& owner, UINT notifyMessage)
+    : notifyMessage_(notifyMessage), notify_(owner.OnMessage(notifyMessage, [this](WPARAM w, LPARAM l) { OnNotify(w, l); })) {}
 
 UdpEndpoint::~UdpEndpoint() {
-    owner_.RemoveMessageHandler(notifyMessage_);
     socket_.reset();
     if (started_) WSACleanup();
 }
@@ -49,7 +47,8 @@ void UdpEndpoint::SetLocalPort(int port) {
         local.sin_port = 0;
         bind(s.get(), reinterpret_cast<sockaddr*>(&local), sizeof local);
     }
-    WSAAsyncSelect(s.get(), owner_.Handle(), notifyMessage_, FD_READ);
+    // A form that has gone hears nothing: the datagrams are dropped unread.
+    if (notify_.Form()) WSAAsyncSelect(s.get(), notify_.Form()->Handle(), notifyMessage_, FD_READ);
     socket_ = std::move(s);
 }
 

@@ -5,11 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "Form.h"
 #include "Handles.h"
 
 namespace win {
-
-class TForm;
 
 class UdpEndpoint {
 public:
@@ -17,6 +16,7 @@ public:
         std::function<void(UdpEndpoint* sender, int numberBytes, const std::string& fromIP, int port)>;
 
     // notifyMessage: a WM_APP message of the owner form reserved for this endpoint.
+    // It goes before its owner form (it is registered there).
     UdpEndpoint(TForm& owner, UINT notifyMessage);
     ~UdpEndpoint();
     UdpEndpoint(const UdpEndpoint&) = delete;
@@ -38,8 +38,8 @@ public:
 private:
     void OnNotify(WPARAM wParam, LPARAM lParam);
 
-    TForm& owner_;
     UINT notifyMessage_;
+    TForm::Registration notify_;
     bool started_ = false;
     win::Socket socket_;
 };

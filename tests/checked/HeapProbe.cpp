@@ -1,11 +1,19 @@
 // tesmiro-heap-probe <fault>: makes one fault for the checked heap to find, then
 // ends normally (exit code 0) if nothing found it. "none" makes no fault.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <windows.h>
 
+#include "Form.h"
+
 namespace {
+
+class ProbeForm : public win::TForm {
+public:
+    ProbeForm() { CreateHandle({"TesmiroHeapProbe", "heap probe", WS_POPUP, 0, 0, 0, 10, 10, 0}); }
+};
 
 // Through volatile: the compiler may neither drop a store to a block about to be
 // freed nor know that a pointer names a freed block.
@@ -41,6 +49,10 @@ int main(int argc, char** argv) {
         int* block = Opaque(new int(1));
         delete block;
         delete Opaque(block);
+    } else if (fault == "left-behind") {
+        auto form = std::make_unique<ProbeForm>();
+        const auto handler = form->OnMessage(WM_APP + 1, [](WPARAM, LPARAM) {});
+        form.reset();
     } else if (fault != "none") {
         return 2;
     }

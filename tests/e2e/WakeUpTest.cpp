@@ -121,6 +121,11 @@ TEST_F(WakeUp, SendGivesTwoIdenticalDatagramsFromPort61001AndOneLogLine) {
     log.push_back("Sending UDP :" + c.payload);
     EXPECT_EQ(log, launcher->Log());
     EXPECT_TRUE(launcher->Running());
+
+    // Closed after its wake-ups, it ends as a launcher does (exit code 0, read by the
+    // fixture): its endpoint goes with its window.
+    PostMessageA(launcher->form(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(launcher->WaitExit(10000));
 }
 
 // Nothing from the network reaches the endpoint, and no firewall prompt is raised.

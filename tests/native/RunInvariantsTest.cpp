@@ -372,7 +372,7 @@ public:
         held.clear();
     }
 
-    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashDue,
+    search::Outcome Search(const std::string& javaHome, bool verbose, run::Display* splashDue,
                            const search::Memory& memory) override;
 
     bool RuntimeRunning(const std::string& javaHome) noexcept override {
@@ -544,8 +544,9 @@ public:
 
 class FakeDesktop final : public search::SearchDesktop {
 public:
-    FakeDesktop(World& world, Launcher& launcher, std::vector<size_t> windows)
-        : world_(world), launcher_(launcher), windows_(std::move(windows)) {}
+    // splash: the display the run handed the search for its splash, or null.
+    FakeDesktop(World& world, Launcher& launcher, std::vector<size_t> windows, run::Display* splash)
+        : world_(world), launcher_(launcher), windows_(std::move(windows)), splash_(splash) {}
     std::string TitleNow(size_t i) override { return world_.windows[windows_[i]].present ? "Title" : ""; }
     void BeginHandOver(size_t) override {}
     void SendWakeUp() override {
@@ -575,8 +576,12 @@ public:
         launcher_.Log(line);
     }
     bool ShowSplash() override {
+        if (splash_ != &launcher_) {
+            launcher_.Violation("a splash shown in a search that was not handed the run's display");
+            return false;
+        }
         try {
-            launcher_.ShowSplash();
+            splash_->ShowSplash();
             return true;
         } catch (const std::exception&) {
             return false;
@@ -589,9 +594,10 @@ private:
     World& world_;
     Launcher& launcher_;
     std::vector<size_t> windows_;
+    run::Display* splash_;
 };
 
-search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool splashDue,
+search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, run::Display* splashDue,
                                  const search::Memory& memory) {
     NotAfterTheEnd("search");
     if (context == "tick") searchedThisTick = true;
@@ -610,8 +616,8 @@ search::Outcome Launcher::Search(const std::string& javaHome, bool verbose, bool
     searchStartedAt_ = ++world_.clock;
     const int tick = run_.ticks();
     const bool waits = run_.phase() == run::Phase::Starting || run_.phase() == run::Phase::Waiting;
-    FakeDesktop desktop(world_, *this, indices);
-    const search::Outcome outcome = search::Search(listed, verbose, desktop, memory, splashDue);
+    FakeDesktop desktop(world_, *this, indices, splashDue);
+    const search::Outcome outcome = search::Search(listed, verbose, desktop, memory, splashDue != nullptr);
     if (closingLine) return outcome;
     if (outcome.splashShown && !splashVisible && run_.phase() != run::Phase::KeptOpen)
         Violation("a splash the search says it showed is not up");

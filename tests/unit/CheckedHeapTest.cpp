@@ -64,6 +64,7 @@ TEST(CheckedHeap, EachFaultEndsTheProgramWithItsCodeAndALineNamingIt) {
         {"write-after-free", found, "Error: a write into a freed block of 4 bytes (checked heap)"},
         {"read-after-free", found, "Error: an access violation, as a read of freed memory meets its pattern (checked build)"},
         {"twice", found, "Error: a second free of a block of 4 bytes (checked heap)"},
+        {"left-behind", found, "Error: a registration outlived its window (checked build)"},
     };
     for (const Case& c : cases) {
         const ProbeResult result = RunProbe(c.fault);

@@ -395,7 +395,7 @@ public:
     void ShowLine(const std::string& line) override { shown.push_back(line); }
     win::TForm::HandlerHold HoldInput() override { return win::TForm::HandlerHold(form_); }
     bool Closing() const override { return false; }
-    win::TForm* WakeUpWindow() override { return nullptr; }
+    win::UdpEndpoint* WakeUpEndpoint() override { return nullptr; }
 
     void ClearLog() override {}
     void Log(const std::string&) override {}
@@ -424,7 +424,8 @@ TEST_F(Diagnosis, EveryErrorIsOneLineWithWhatWasBeingDoneAndItsPlace) {
     RecordingScreen screen;
     std::string splashError;
     {
-        LauncherLog log(screen);
+        LauncherLog log;
+        log.ShowOn(&screen);
         log.Line("Application Path =C:\\app\\");
         const win::EInOutError denied("File access denied", ERROR_ACCESS_DENIED, {"artefacts/StartScript.cpp", 7});
         log.Error(denied, "writing tesmiro.bat");
@@ -434,8 +435,8 @@ TEST_F(Diagnosis, EveryErrorIsOneLineWithWhatWasBeingDoneAndItsPlace) {
         } catch (...) {
             log.CurrentError("showing the splash");
         }
-        launcher::WakeUpSender wakeUp(screen, log);
-        launcher::LauncherDesktop desktop("C:\\jre", 0, {wakeUp, log, screen, screen});
+        launcher::WakeUpSender wakeUp(log);
+        launcher::LauncherDesktop desktop("C:\\jre", 0, {wakeUp, log, screen, &screen});
         EXPECT_FALSE(desktop.ShowSplash());
         try {
             screen.ShowSplash();

@@ -1,11 +1,12 @@
 // What a form lends out it takes back: a timer or an endpoint that is gone gets no
-// more messages, a window the system destroys leaves the form without a handle, and
+// more messages, one registered twice or outliving its form is a fault, a window the system destroys leaves the form without a handle, and
 // the font lasts as long as the controls that draw with it. What a hold keeps it
 // delivers afterwards, in order, ticks as one, never inside an open box, and not
 // at all once the form has begun to close. A form closed by its own show handler
 // never appears.
 #include "Application.h"
 #include "Form.h"
+#include "Lifetimes.h"
 #include "UdpEndpoint.h"
 #include "Timer.h"
 
@@ -14,6 +15,7 @@
 #include <ws2tcpip.h>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -100,6 +102,71 @@ TEST(FormOwners, AnEndpointThatIsGoneGetsNoNotifications) {
     EXPECT_EQ(0, received) << "read through the endpoint that is gone";
     PumpUntil([&] { return received == 1; });
     EXPECT_EQ(1, received);
+}
+
+// The faults a lifetime can have, each told once; a registration whose form went
+// first touches nothing of it afterwards.
+std::vector<std::string> g_faults;
+struct FaultsRecorded {
+    FaultsRecorded() : previous(win::SetLifetimeFaultHandler([](const char* what) { g_faults.push_back(what); })) {
+        g_faults.clear();
+    }
+    ~FaultsRecorded() { win::SetLifetimeFaultHandler(previous); }
+    win::LifetimeFaultHandler previous;
+};
+
+TEST(FormOwners, ARegistrationMadeTwiceOrLeftBehindIsAFault) {
+    constexpr UINT kMessage = WM_APP + 52;
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+        std::vector<std::string> faults;
+    };
+    const std::vector<Case> cases = {
+        {"each goes before its form",
+         [] {
+             PlainForm form;
+             win::TTimer timer(form, 1, 600000);
+             const auto handler = form.OnMessage(kMessage, [](WPARAM, LPARAM) {});
+         },
+         {}},
+        {"a timer id twice",
+         [] {
+             PlainForm form;
+             win::TTimer first(form, 1, 600000), second(form, 1, 600000);
+         },
+         {"a timer registered twice"}},
+        {"a message twice",
+         [] {
+             PlainForm form;
+             const auto first = form.OnMessage(kMessage, [](WPARAM, LPARAM) {});
+             const auto second = form.OnMessage(kMessage, [](WPARAM, LPARAM) {});
+         },
+         {"a message handler registered twice"}},
+        {"a handler left behind",
+         [] {
+             auto form = std::make_unique<PlainForm>();
+             const auto handler = form->OnMessage(kMessage, [](WPARAM, LPARAM) {});
+             form.reset();
+             EXPECT_EQ(nullptr, handler.Form());
+         },
+         {"a registration outlived its window"}},
+        {"a timer and an endpoint left behind",
+         [] {
+             auto form = std::make_unique<PlainForm>();
+             win::TTimer timer(*form, 1, 600000);
+             timer.SetEnabled(true);
+             win::UdpEndpoint endpoint(*form, kMessage);
+             form.reset();
+             // Both go afterwards without reaching the form.
+         },
+         {"a registration outlived its window", "a registration outlived its window"}},
+    };
+    for (const Case& c : cases) {
+        FaultsRecorded recorded;
+        c.play();
+        EXPECT_EQ(c.faults, g_faults) << c.name;
+    }
 }
 
 TEST(FormOwners, AWindowDestroyedFromOutsideLeavesTheFormWithoutAHandle) {
@@ -241,7 +308,7 @@ TEST(FormHold, WhatWasKeptWaitsForTheApplicationsBoxToClose) {
     form.record.clear();
     win::Handle markerRan(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     ASSERT_TRUE(markerRan);
-    form.OnMessage(kMarker, [&](WPARAM, LPARAM) {
+    const auto marker = form.OnMessage(kMarker, [&](WPARAM, LPARAM) {
         form.record.push_back("inside the box");
         SetEvent(markerRan.get());
     });
@@ -258,7 +325,6 @@ TEST(FormHold, WhatWasKeptWaitsForTheApplicationsBoxToClose) {
     form.record.push_back("box closed");
     WaitForSingleObject(thread.get(), INFINITE);
     PumpUntil([&] { return form.record.size() >= 4; });
-    form.RemoveMessageHandler(kMarker);
     ASSERT_TRUE(answerer.found) << "no box";
     EXPECT_EQ((std::vector<std::string>{"inside the box", "box closed", "click", "tick"}), form.record)
         << "the kept click or tick ran inside the box's loop";

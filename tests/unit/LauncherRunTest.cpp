@@ -119,9 +119,9 @@ public:
     // Whether a search that finds raised a window of the launched process (else: yes).
     std::deque<bool> launchedRaised;
     std::vector<search::Memory> given;
-    search::Outcome Search(const std::string& javaHome, bool verbose, bool splashDue,
+    search::Outcome Search(const std::string& javaHome, bool verbose, run::Display* splashDue,
                            const search::Memory& memory) override {
-        calls.push_back(std::string(verbose ? "ListWindows" : "Search") + (splashDue ? " splash" : "") +
+        calls.push_back(std::string(verbose ? "ListWindows" : "Search") + (splashDue == this ? " splash" : splashDue ? " splash elsewhere" : "") +
                         (javaHome.empty() ? " no-home" : javaHome != kJre ? " for " + javaHome : ""));
         given.push_back(memory);
         if (auto nested = std::move(duringSearch)) nested();

@@ -78,7 +78,7 @@ size_t TickAndWatch(TickForm& form, HANDLE markerHandled) {
 TEST(TimerTick, ATickDoesNotRunWhileABoxOpenedByATickIsOpen) {
     TickForm form;
     win::Handle markerHandled(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-    form.OnMessage(kMarker, [&](WPARAM, LPARAM) { SetEvent(markerHandled.get()); });
+    const auto marker = form.OnMessage(kMarker, [&](WPARAM, LPARAM) { SetEvent(markerHandled.get()); });
     win::TTimer timer(form, kTimerId, 600000); // the test posts its ticks itself
     int ticks = 0;
     timer.OnTimer = [&] {
