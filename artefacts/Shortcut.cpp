@@ -11,6 +11,8 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+namespace artefacts {
+
 std::string ShortcutNotSavedLine(const std::string& linkName, const std::string& folder, long status) {
     std::string reason = win::SystemMessageText(static_cast<unsigned long>(status));
     if (!reason.empty() && reason.back() == '.') reason.pop_back();
@@ -48,3 +50,5 @@ std::vector<std::string> SaveShortcut(const Shortcut& s) {
     if (FAILED(hr)) notSaved.push_back(ShortcutNotSavedLine(s.linkName, desktop + "\\", hr));
     return notSaved;
 }
+
+} // namespace artefacts

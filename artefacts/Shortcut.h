@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace artefacts {
+
 struct Shortcut {
     std::string linkName; // file name, "….lnk"
     std::string target;
@@ -24,3 +26,5 @@ std::vector<std::string> SaveShortcut(const Shortcut& shortcut);
 
 // "<link> not saved in <folder>: <system text without final stop> (0x<status>)".
 std::string ShortcutNotSavedLine(const std::string& linkName, const std::string& folder, long status);
+
+} // namespace artefacts

@@ -4,6 +4,8 @@
 #include "Handles.h"
 #include "InOutMessage.h"
 
+namespace artefacts {
+
 namespace {
 
 win::EInOutError InOutError(DWORD code, win::SourcePlace place) {
@@ -27,3 +29,5 @@ void WriteStartScript(const std::string& commandLine) {
     HANDLE h = file.release();
     if (!CloseHandle(h)) TESMIRO_RAISE(InOutError, GetLastError());
 }
+
+} // namespace artefacts

@@ -23,7 +23,7 @@ void WriteLauncherArtefacts(LauncherLog& log, const std::string& javaHome, const
     const std::string icon = folder + "Icon.ico";
     auto save = [&](const char* link, const std::string& arguments) {
         try {
-            for (const std::string& line : SaveShortcut({link, javaw, arguments, folder, SW_SHOWNORMAL, icon, 0}))
+            for (const std::string& line : artefacts::SaveShortcut({link, javaw, arguments, folder, SW_SHOWNORMAL, icon, 0}))
                 log.Line(line);
         } catch (const win::EOleSysError& e) {
             NotSaved(log, link, e);
@@ -34,7 +34,7 @@ void WriteLauncherArtefacts(LauncherLog& log, const std::string& javaHome, const
     save("Configuration.lnk", texts::ConfigurationArguments());
     save("Zentrova.lnk", texts::ClassPathAndMain());
     try {
-        WriteStartScript(texts::ScriptCommand(javaHome));
+        artefacts::WriteStartScript(texts::ScriptCommand(javaHome));
     } catch (const win::EInOutError& e) {
         // Standard users may not write beside an installed launcher: the script is
         // a convenience, the launch is what they came for.

@@ -130,7 +130,7 @@ void LauncherWindow::StopTimer() noexcept {
 void LauncherWindow::CloseWindow() noexcept { Close(); }
 
 void LauncherWindow::ShowSplash() {
-    if (!splash_) splash_ = win::Application().CreateForm<SplashWindow>();
+    if (!splash_) splash_ = win::Application().CreateForm<splash::SplashWindow>();
     splash_->ShowSplash();
 }
 

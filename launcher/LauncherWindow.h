@@ -15,7 +15,9 @@
 #include "Picture.h"
 #include "Timer.h"
 
+namespace splash {
 class SplashWindow;
+}
 
 namespace launcher {
 
@@ -76,7 +78,7 @@ private:
     // box shows them once made.
     std::string earlyLines_;
     // Made at the first show; whether it is up is the run's to know.
-    SplashWindow* splash_ = nullptr;
+    splash::SplashWindow* splash_ = nullptr;
     // Made with the first wake-up, registered on this window: it goes before it.
     std::unique_ptr<win::UdpEndpoint> wakeUpEndpoint_;
     // The system shows on this window until the run has gone.

@@ -231,8 +231,8 @@ private:
     std::string launchedHome_;
     int ticks_ = 0;
     int handOverTick_ = 0;
-    // The one record of the splash: shown once, by the run or its search, and
-    // never again after it is hidden.
+    // Whether the splash has been shown, by the run or its search: it shows once,
+    // and never again after it is hidden.
     bool splashShown_ = false;
     // Waiting for another launcher's application after that launcher let go.
     bool waitsAlone_ = false;

@@ -69,7 +69,8 @@ struct HandedOverClass {
     const char* lineStart;
     Wait wait;
 };
-// The one table of what the search hands over, read by the rules and by the desktop.
+// The classes the search hands over, each with its pass, its line and its wait:
+// the rules order the passes by it, and the desktop reads a window's row from it.
 extern const HandedOverClass kHandedOverClasses[4];
 // The row of a class the search hands over; null for any other.
 const HandedOverClass* HandedOverClassOf(const std::string& className);

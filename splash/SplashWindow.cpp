@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace splash {
+
 namespace {
 constexpr int kClientWidth = 207;
 constexpr int kClientHeight = 188;
@@ -154,3 +156,5 @@ void SplashWindow::PaintPanel(HDC dc) {
     picture_.Draw(dc, win::Scale(kImageLeft), win::Scale(kImageTop));
     SelectClipRgn(dc, nullptr);
 }
+
+} // namespace splash

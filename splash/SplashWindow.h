@@ -4,6 +4,8 @@
 #include "Form.h"
 #include "Picture.h"
 
+namespace splash {
+
 class SplashWindow : public win::TForm {
 public:
     // Loads the layout; the window stays hidden.
@@ -31,3 +33,5 @@ private:
 
 // The window's outer size as a dialog at 96 dpi (213x213), scaled to the display.
 SIZE SplashOuterSize();
+
+} // namespace splash

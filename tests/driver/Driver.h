@@ -7,7 +7,15 @@
 
 #include <windows.h>
 
+#include "LauncherRun.h"
+
 namespace driver {
+
+// The launcher's wait: its timer's interval, the tick that ends it, and the time
+// from the timer's start to the tick before that one.
+constexpr DWORD kTickMs = run::kTickIntervalMs;
+constexpr int kEndingTick = run::kEndingTick;
+constexpr DWORD kWaitMs = (kEndingTick - 1) * kTickMs;
 
 // The launcher's window classes and caption, as other programs see them.
 constexpr const char* kLauncherClass = "TForm1";

@@ -22,8 +22,8 @@
 
 namespace {
 
-// The 101 ticks of the wait, the start and one full wait of a search, with room.
-constexpr ULONGLONG kLauncherLifeMs = 70000;
+// The wait, the start and one full wait of a search, with room.
+constexpr ULONGLONG kLauncherLifeMs = driver::kWaitMs + 20000;
 // A search's full wait for a window that never answers: a wake-up, 300 ms, ten more
 // a second apart. The ticks that fall due meanwhile wait as one, and the limit counts
 // ticks handled, not time: each further such wait moves the launcher's end this much.

@@ -298,11 +298,11 @@ bool Launcher::TickUntilLogLine(const std::string& line, int timeoutMs) {
         for (const std::string& l : Log())
             if (l == line) return true;
         if (static_cast<int>(GetTickCount() - start) >= timeoutMs || !Running()) return false;
-        // At the timer's own pace: the 101st tick would end the wait.
+        // At the timer's own pace: the ending tick would end the wait.
         const DWORD tickStart = GetTickCount();
         if (!driver::Tick(form_, 1, timeoutMs)) return false;
         const DWORD spent = GetTickCount() - tickStart;
-        if (spent < 500) Sleep(500 - spent);
+        if (spent < driver::kTickMs) Sleep(driver::kTickMs - spent);
     }
 }
 

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Marker, WindowStateByMarker,
                          });
 
 // The launcher's own timer is held, so the test's ticks are all it gets: the wait
-// must end on the 101st, neither earlier nor later, whichever way it ends.
+// must end on the ending tick, neither earlier nor later, whichever way it ends.
 class ClosingTick : public Lifecycle, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ClosingTick, TheWaitEndsOnTheHundredAndFirstTick) {
@@ -68,18 +68,18 @@ TEST_P(ClosingTick, TheWaitEndsOnTheHundredAndFirstTick) {
     Marker(keptOpen);
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
-    ASSERT_TRUE(driver::Tick(launcher->form(), 100));
-    EXPECT_TRUE(launcher->Running()) << "closed before the 101st tick";
-    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd) << "warned before the 101st tick";
+    ASSERT_TRUE(driver::Tick(launcher->form(), driver::kEndingTick - 1));
+    EXPECT_TRUE(launcher->Running()) << "closed before the ending tick";
+    EXPECT_FALSE(driver::FindMessageBox(launcher->pid()).hwnd) << "warned before the ending tick";
     if (keptOpen) {
         driver::TickNoWait(launcher->form());
         driver::MessageBoxInfo box = launcher->WaitMessageBox();
-        ASSERT_TRUE(box.hwnd) << "no warning on the 101st tick";
+        ASSERT_TRUE(box.hwnd) << "no warning on the ending tick";
         EXPECT_EQ(kWarning, box.text);
         driver::Dismiss(box);
     } else {
         ASSERT_TRUE(driver::Tick(launcher->form(), 1));
-        EXPECT_TRUE(launcher->WaitExit(10000)) << "still open after the 101st tick";
+        EXPECT_TRUE(launcher->WaitExit(10000)) << "still open after the ending tick";
     }
 }
 INSTANTIATE_TEST_SUITE_P(Marker, ClosingTick, ::testing::Values(false, true),
@@ -95,7 +95,7 @@ struct EndOfWaitCase {
 class EndOfWait : public Lifecycle, public ::testing::WithParamInterface<EndOfWaitCase> {};
 
 TEST_P(EndOfWait, TheMarkerAtTheEndDecidesBetweenWarningAndClose) {
-    LauncherTicksHeld held; // the marker changes before the 101st tick, whatever the clock
+    LauncherTicksHeld held; // the marker changes before the ending tick, whatever the clock
     ASSERT_TRUE(held.ok());
     Marker(GetParam().markerAtShow);
     auto launcher = Start();
@@ -169,9 +169,9 @@ TEST_F(Lifecycle, RealTimeWaitEndsAfterFiftySeconds) {
     auto launcher = Start();
     ASSERT_TRUE(launcher->WaitReady());
     const DWORD shown = GetTickCount();
-    ASSERT_TRUE(launcher->WaitExit(80000));
+    ASSERT_TRUE(launcher->WaitExit(driver::kWaitMs + 30000));
     const DWORD elapsed = GetTickCount() - shown;
-    EXPECT_GE(elapsed, 50000u);
+    EXPECT_GE(elapsed, driver::kWaitMs);
 }
 
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(StartedTwice, ASecondLauncherWaitsForTheFirstOnesApplicationAndBothEnd) {
         EXPECT_FALSE(driver::FindWindowOf(second->pid(), driver::kLauncherSplashClass)) << "no second splash";
     }
     ShowStandInSplash();
-    // Long before tick 101 (50 s).
+    // Long before the wait's end.
     EXPECT_TRUE(first->WaitExit(20000));
     EXPECT_TRUE(second->WaitExit(20000));
     EXPECT_EQ(1u, StandInStarts().size());

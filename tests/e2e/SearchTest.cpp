@@ -22,7 +22,7 @@ protected:
         if (keepOpen_) {
             // Kept open after the warning: the timer is off, so only the test's searches run.
             WriteFileBytes(work_ + "\\abc.txt", "");
-            driver::TickNoWait(launcher_->form(), 101);
+            driver::TickNoWait(launcher_->form(), driver::kEndingTick);
             driver::MessageBoxInfo box = launcher_->WaitMessageBox();
             ASSERT_TRUE(box.hwnd);
             driver::Dismiss(box);

@@ -563,6 +563,12 @@ INSTANTIATE_TEST_SUITE_P(Run, Roads, ::testing::ValuesIn(kRoads),
 
 // The diagnosis file waits for the launch, and at the latest for the end of the
 // first start, whichever way it ends; it is opened then, once.
+// The wait's length as users know it; every other test follows the two constants.
+TEST(RunWait, IsTheHundredAndFirstTickOfAHalfSecondTimer) {
+    EXPECT_EQ(101, run::kEndingTick);
+    EXPECT_EQ(500u, run::kTickIntervalMs);
+}
+
 TEST(RunStarts, TheDiagnosisFileOpensOnceTheFirstStartIsOver) {
     const struct {
         const char* what;
