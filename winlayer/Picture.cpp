@@ -23,6 +23,19 @@ void OnJpegError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
+// No text of libjpeg's reaches anyone (a bad picture is reported by its name), so
+// these stand in for jpeg_std_error's handlers, which would bring its table of
+// texts into the programs.
+void CountJpegWarning(j_common_ptr info, int level) {
+    if (level < 0) ++info->err->num_warnings;
+}
+void NoJpegOutput(j_common_ptr) {}
+void NoJpegText(j_common_ptr, char* buffer) { buffer[0] = '\0'; }
+void ResetJpegErrors(j_common_ptr info) {
+    info->err->num_warnings = 0;
+    info->err->msg_code = 0;
+}
+
 HBITMAP CreateBgrSection(int width, int height, void** bits) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -50,10 +63,14 @@ DecodeStatus DecodeJpeg(const unsigned char* data, unsigned long size, HBITMAP* 
                         unsigned long* lastError) {
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof info);
-    JpegError error;
+    JpegError error{};
     HBITMAP volatile bitmap = nullptr;
-    info.err = jpeg_std_error(&error.base);
     error.base.error_exit = OnJpegError;
+    error.base.emit_message = CountJpegWarning;
+    error.base.output_message = NoJpegOutput;
+    error.base.format_message = NoJpegText;
+    error.base.reset_error_mgr = ResetJpegErrors;
+    info.err = &error.base;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         if (bitmap) DeleteObject(bitmap);
