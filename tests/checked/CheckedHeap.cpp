@@ -137,7 +137,9 @@ void Free(void* user) noexcept {
 LONG WINAPI FaultFilter(EXCEPTION_POINTERS* info) {
     const DWORD code = info->ExceptionRecord->ExceptionCode;
     if (code == EXCEPTION_ACCESS_VIOLATION) Fault("an access violation, as a read of freed memory meets its pattern");
-    Fault("an unhandled exception");
+    char what[64];
+    std::snprintf(what, sizeof what, "an unhandled exception 0x%08lX", static_cast<unsigned long>(code));
+    Fault(what);
 }
 
 [[noreturn]] void LifetimeFault(const char* what) { Fault(what); }
