@@ -72,6 +72,9 @@ done
 table=$(python3 "$root/bench/report.py" "$figures")
 
 wine_version=$("$TESMIRO_LOADER/wine64" --version 2>/dev/null || echo unknown)
+# The commit measured, and whether the work tree differed from it.
+commit=$(git -C "$root" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
+[ -z "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ] || commit="$commit with uncommitted changes"
 cpu=$(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)
 mkdir -p "$root/docs"
 {
@@ -79,7 +82,7 @@ mkdir -p "$root/docs"
     echo
     echo "Written by \`scripts/benchmark.sh\`: edit \`bench/report.py\` (the goals and rows) or that script, not this page."
     echo
-    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') with \`scripts/benchmark.sh $runs\` (64-bit build under 64-bit Wine, Xvfb)."
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') with \`scripts/benchmark.sh $runs\` (64-bit build under 64-bit Wine, Xvfb), commit $commit."
     echo
     echo "Machine: $cpu, $(nproc) CPUs, $(awk '/MemTotal/ {printf "%.0f GB", $2 / 1048576}' /proc/meminfo) RAM;" \
         "$(uname -sr); $wine_version."
