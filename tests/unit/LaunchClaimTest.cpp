@@ -1,6 +1,6 @@
-// Whether a launcher may launch: the claim is taken when free or left behind by a
-// launcher that ended without letting go, and refused while another launcher
-// holds it, including one whose claim this process may not even open.
+// Whether a launcher may launch: the claim is taken when free, let go, or left
+// behind by a launcher that ended without letting go, and refused while another
+// launcher holds it, including one whose claim this process may not even open.
 #include "LaunchClaim.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,13 @@ using launcher::LaunchClaim;
 namespace {
 
 // Another launcher: a thread of its own, since a mutex belongs to the thread that
-// took it. It ends at once, keeping its claim (as a killed launcher does), or
-// holds it until it goes.
+// took it. It ends at once, keeping its claim (as a killed launcher does), holds
+// it until it goes, or lets go of it at once and goes on.
 class OtherLauncher {
 public:
-    explicit OtherLauncher(bool endsHoldingIt)
-        : endsHoldingIt_(endsHoldingIt), answered_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+    enum class Then { EndsHoldingIt, HoldsIt, LetsGo };
+    explicit OtherLauncher(Then then)
+        : then_(then), answered_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
           letGo_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr)) {}
     ~OtherLauncher() {
         SetEvent(letGo_.get());
@@ -28,10 +29,11 @@ public:
     OtherLauncher(const OtherLauncher&) = delete;
     OtherLauncher& operator=(const OtherLauncher&) = delete;
 
-    // True once its Take() has answered true (and, for one that ends, it has ended).
-    bool Holds() {
+    // True once its Take() has answered true (and, for one that ends, it has ended;
+    // for one that lets go, it has let go).
+    bool Took() {
         if (!thread_ || !answered_ || !letGo_) return false;
-        WaitForSingleObject(endsHoldingIt_ ? thread_.get() : answered_.get(), INFINITE);
+        WaitForSingleObject(then_ == Then::EndsHoldingIt ? thread_.get() : answered_.get(), INFINITE);
         return took_;
     }
 
@@ -39,15 +41,16 @@ private:
     static DWORD WINAPI Run(void* self) {
         auto& o = *static_cast<OtherLauncher*>(self);
         o.took_ = o.claim_.Take();
+        if (o.then_ == Then::LetsGo) o.claim_.Release();
         SetEvent(o.answered_.get());
-        if (!o.endsHoldingIt_) {
+        if (o.then_ != Then::EndsHoldingIt) {
             WaitForSingleObject(o.letGo_.get(), INFINITE);
             o.claim_.Release();
         }
         return 0;
     }
 
-    const bool endsHoldingIt_;
+    const Then then_;
     // Its release from this thread, once the other has ended, fails harmlessly:
     // the claim was the ended thread's.
     LaunchClaim claim_;
@@ -80,16 +83,23 @@ TEST(LaunchClaim, IsTakenOnlyWhenNoLiveLauncherHoldsIt) {
         {"free", [](auto&) { return true; }, true},
         {"held by another launcher",
          [](auto& keep) {
-             auto other = std::make_shared<OtherLauncher>(false);
+             auto other = std::make_shared<OtherLauncher>(OtherLauncher::Then::HoldsIt);
              keep.push_back(other);
-             return other->Holds();
+             return other->Took();
          },
          false},
         {"left behind by a launcher that ended",
          [](auto& keep) {
-             auto other = std::make_shared<OtherLauncher>(true);
+             auto other = std::make_shared<OtherLauncher>(OtherLauncher::Then::EndsHoldingIt);
              keep.push_back(other);
-             return other->Holds();
+             return other->Took();
+         },
+         true},
+        {"let go by a launcher that goes on",
+         [](auto& keep) {
+             auto other = std::make_shared<OtherLauncher>(OtherLauncher::Then::LetsGo);
+             keep.push_back(other);
+             return other->Took();
          },
          true},
         {"there but not to be opened",
