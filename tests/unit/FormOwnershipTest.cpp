@@ -3,7 +3,8 @@
 // the font lasts as long as the controls that draw with it. What a hold keeps it
 // delivers afterwards, in order, ticks as one, never inside an open box, and not
 // at all once the form has begun to close. A form closed by its own show handler
-// never appears.
+// never appears; activated again, a form gives the focus back to the control
+// that had it.
 #include "Application.h"
 #include "Form.h"
 #include "Lifetimes.h"
@@ -341,6 +342,26 @@ TEST(FormHold, AClosingFormDropsWhatWasKeptAndKeepsNothingMore) {
     }
     f.Pump();
     EXPECT_TRUE(f.record.empty());
+}
+
+// Activated again, a form gives the focus back to the control that had it (the
+// launcher's log box), not to the first in the tab order.
+TEST(FormFocus, ComesBackToTheControlThatHadItWhenTheFormIsActivatedAgain) {
+    PlainForm form, other;
+    const HWND first = form.CreateChild("BUTTON", "first", BS_PUSHBUTTON | WS_TABSTOP, 0, 0, 0, 40, 20, 1);
+    const HWND second = form.CreateChild("EDIT", "", ES_MULTILINE | WS_TABSTOP, 0, 0, 25, 40, 20, 2);
+    ShowWindow(other.Handle(), SW_SHOW);
+    ShowWindow(form.Handle(), SW_SHOW);
+    SetActiveWindow(form.Handle());
+    ASSERT_EQ(first, GetFocus()) << "the first control in the tab order at the first activation";
+    SetFocus(second);
+    ASSERT_EQ(second, GetFocus());
+    SetActiveWindow(other.Handle());
+    ASSERT_EQ(other.Handle(), GetActiveWindow());
+    ASSERT_NE(second, GetFocus());
+    SetActiveWindow(form.Handle());
+    ASSERT_EQ(form.Handle(), GetActiveWindow());
+    EXPECT_EQ(second, GetFocus());
 }
 
 // A show handler may close its form: a close request during the first start's box does.
