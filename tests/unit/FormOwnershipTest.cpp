@@ -4,7 +4,8 @@
 // delivers afterwards, in order, ticks as one, never inside an open box, and not
 // at all once the form has begun to close. A form closed by its own show handler
 // never appears; activated again, a form gives the focus back to the control
-// that had it.
+// that had it. The application's box never lifts itself over another launcher's
+// box.
 #include "Application.h"
 #include "Form.h"
 #include "Lifetimes.h"
@@ -342,6 +343,88 @@ TEST(FormHold, AClosingFormDropsWhatWasKeptAndKeepsNothingMore) {
     }
     f.Pump();
     EXPECT_TRUE(f.record.empty());
+}
+
+// Another launcher's box, in a thread of its own.
+DWORD WINAPI AnotherLaunchersBox(void* caption) {
+    MessageBoxA(nullptr, "Application Not Started", static_cast<const char*>(caption), MB_OK | MB_TOPMOST | MB_TASKMODAL);
+    return 0;
+}
+
+bool LiesAbove(HWND upper, HWND lower) {
+    for (HWND above = GetWindow(lower, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+        if (above == upper) return true;
+    return false;
+}
+
+// Released at each look of the box watcher: the only thread timer with a procedure
+// of its own in the box's loop.
+HANDLE g_boxLooks = nullptr;
+LRESULT CALLBACK CountBoxLooks(int code, WPARAM removal, LPARAM message) {
+    const auto* msg = reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg->message == WM_TIMER && !msg->hwnd && msg->lParam)
+        ReleaseSemaphore(g_boxLooks, 1, nullptr);
+    return CallNextHookEx(nullptr, code, removal, message);
+}
+
+struct HookTraits {
+    static HHOOK invalid() { return nullptr; }
+    static void close(HHOOK h) { UnhookWindowsHookEx(h); }
+};
+
+// Plays another launcher: once this program's box is up, it shows its own over it,
+// looks at the order after each of three looks of this program's box, and answers
+// both boxes. A look is whole once the next one has been retrieved.
+struct LauncherWithABox {
+    static constexpr const char* kOurs = "Tesmiro box order test";
+    static constexpr const char* kTheirs = "Another launcher";
+    static constexpr int kLooks = 3;
+    DWORD boxThread;
+    bool bothUp = false, theirsAboveAtFirst = false, looked = false, theirsStayedAbove = true;
+
+    static DWORD WINAPI Run(void* self) {
+        auto& o = *static_cast<LauncherWithABox*>(self);
+        HWND ours = nullptr, theirs = nullptr;
+        for (int i = 0; i < 2000 && !(ours = FindWindowA("#32770", kOurs)); ++i) Sleep(10);
+        if (!ours) return 0;
+        win::Handle other(CreateThread(nullptr, 0, AnotherLaunchersBox, const_cast<char*>(kTheirs), 0, nullptr));
+        for (int i = 0; other && i < 2000 && !((theirs = FindWindowA("#32770", kTheirs)) && GetForegroundWindow() == theirs);
+             ++i)
+            Sleep(10);
+        o.bothUp = theirs && GetForegroundWindow() == theirs;
+        if (o.bothUp) {
+            // Always on top, as a launcher's box is as it comes up.
+            SetWindowPos(theirs, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            o.theirsAboveAtFirst = LiesAbove(theirs, ours);
+            win::Handle looks(CreateSemaphoreA(nullptr, 0, 1000, nullptr));
+            g_boxLooks = looks.get();
+            win::UniqueHandle<HHOOK, HookTraits> hook(SetWindowsHookExA(WH_GETMESSAGE, CountBoxLooks, nullptr, o.boxThread));
+            auto nextLook = [&] { return WaitForSingleObject(looks.get(), 5000) == WAIT_OBJECT_0; };
+            o.looked = looks && hook && nextLook();
+            for (int i = 0; o.looked && i < kLooks; ++i) {
+                o.looked = nextLook();
+                if (!LiesAbove(theirs, ours)) o.theirsStayedAbove = false;
+            }
+        }
+        if (theirs) PostMessageA(theirs, WM_COMMAND, IDOK, 0);
+        if (other) WaitForSingleObject(other.get(), 5000);
+        PostMessageA(ours, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
+};
+
+// This program's box keeps itself in front of always-on-top windows, but never lifts
+// itself over another launcher's box that came up over it: boxes do not fight.
+TEST(ApplicationBox, StaysUnderAnotherLaunchersBoxThatCameUpOverIt) {
+    LauncherWithABox other{GetCurrentThreadId()};
+    win::Handle thread(CreateThread(nullptr, 0, LauncherWithABox::Run, &other, 0, nullptr));
+    ASSERT_TRUE(thread);
+    win::Application().ShowBox("box order", LauncherWithABox::kOurs, MB_ICONINFORMATION);
+    WaitForSingleObject(thread.get(), INFINITE);
+    ASSERT_TRUE(other.bothUp);
+    ASSERT_TRUE(other.theirsAboveAtFirst) << "the other launcher's box came up under this one";
+    ASSERT_TRUE(other.looked) << "this program's box did not look";
+    EXPECT_TRUE(other.theirsStayedAbove) << "this program's box lifted itself over the other launcher's";
 }
 
 // Activated again, a form gives the focus back to the control that had it (the
