@@ -80,8 +80,10 @@ bool BoxUnder(HWND hwnd) {
     return false;
 }
 
-// Puts the desktop's always-on-top boxes back in front, the lowest first, so that
-// their order among themselves stays. Refused, a box only stays where it is.
+// Asks each of the desktop's always-on-top boxes to come back in front, the lowest
+// first. Each moves in its own thread, when that thread gets to it: the order among
+// boxes of different launchers is theirs, not the splash's. Refused, a box only
+// stays where it is.
 void RaiseOpenBoxes() {
     std::vector<HWND> boxes;
     EnumWindows(NoteOpenBox, reinterpret_cast<LPARAM>(&boxes));
