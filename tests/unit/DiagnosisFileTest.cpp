@@ -318,22 +318,31 @@ TEST_F(Diagnosis, TwoWritersEachAppendAfterTheOther) {
 // Two writers writing at the same moment, each on its own thread: no line is lost
 // or torn (under Wine, appending writes that meet could land at one offset).
 TEST_F(Diagnosis, TwoWritersAtOnceLoseNoLine) {
-    constexpr int kLines = 200;
+    // Writes meet seldom: a few hundred lines lost one in about thirty runs without
+    // the lock, these lose some in every run.
+    constexpr int kLines = 10000;
     {
         DiagnosisFile a, b;
         a.Open();
         b.Open();
+        // Both start at one signal: the thread's own start would otherwise let the
+        // first writer run well ahead.
+        win::Handle start(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        ASSERT_TRUE(start);
         struct Writer {
             DiagnosisFile* file;
             const char* text;
+            HANDLE start;
             static DWORD WINAPI Run(void* self) {
                 const auto* w = static_cast<Writer*>(self);
+                WaitForSingleObject(w->start, INFINITE);
                 for (int i = 0; i < kLines; ++i) w->file->Line(w->text + std::to_string(i));
                 return 0;
             }
-        } second{&b, "second writer "}, first{&a, "first writer "};
+        } second{&b, "second writer ", start.get()}, first{&a, "first writer ", start.get()};
         win::Handle other(CreateThread(nullptr, 0, Writer::Run, &second, 0, nullptr));
         ASSERT_TRUE(other);
+        SetEvent(start.get());
         Writer::Run(&first);
         ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other.get(), 30000));
     }
