@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,20 @@ std::string CreationTimeText() {
     wsprintfA(text, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
               t.wMilliseconds);
     return text;
+}
+
+// Minutes local time runs ahead of UTC, by the system's clock now.
+long LocalAheadOfUtcMinutes() {
+    SYSTEMTIME local, utc;
+    GetLocalTime(&local);
+    GetSystemTime(&utc);
+    FILETIME l, u;
+    EXPECT_TRUE(SystemTimeToFileTime(&local, &l) && SystemTimeToFileTime(&utc, &u));
+    auto number = [](const FILETIME& t) { return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    // Read one after the other: the half minute rounds away what passed between.
+    const long long ticksPerMinute = 60LL * 10000000;
+    const long long ahead = number(l) - number(u);
+    return static_cast<long>((ahead + (ahead < 0 ? -1 : 1) * ticksPerMinute / 2) / ticksPerMinute);
 }
 
 std::string ThisProgramsName() {
@@ -182,6 +197,12 @@ TEST_F(Diagnosis, TheHeaderNamesTheTimeProgramModeProcessAndFolder) {
         const char* current;
         const char* shown;
     };
+    // Run again in a zone off UTC (the lanes run in UTC): local time there must
+    // really differ, or the header in UTC would pass too.
+    char offset[16] = "";
+    if (GetEnvironmentVariableA("TESMIRO_EXPECTED_UTC_OFFSET", offset, sizeof offset)) {
+        ASSERT_EQ(std::atol(offset), LocalAheadOfUtcMinutes()) << "the session's time zone";
+    }
     char saved[MAX_PATH * 4] = "";
     GetCurrentDirectoryA(sizeof saved, saved);
     const std::string temp = Utf8(TempFolder());
