@@ -24,6 +24,10 @@ T* Opaque(T* p) {
 }
 void Store(char* at) { *static_cast<volatile char*>(at) = 'x'; }
 
+// Ends as a program ended from outside does (the session's end): the heap's checks
+// at exit never run, so an overrun must be found when its block is freed.
+void EndAtOnce() { TerminateProcess(GetCurrentProcess(), 0); }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -32,10 +36,12 @@ int main(int argc, char** argv) {
         char* block = Opaque(new char[10]);
         Store(block + 10);
         delete[] block;
+        EndAtOnce();
     } else if (fault == "before") {
         char* block = Opaque(new char[10]);
         Store(block - 1);
         delete[] block;
+        EndAtOnce();
     } else if (fault == "write-after-free") {
         int* block = Opaque(new int(1));
         delete block;
