@@ -275,6 +275,9 @@ struct LaunchCase {
 class LaunchByBuild : public LauncherTest, public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(LaunchByBuild, StartsTheRuntimeWithTheBuildsModeInTheLauncherDirectory) {
+    // No tick runs: the start's own last line is the log's last, however late it is read.
+    LauncherTicksHeld held;
+    ASSERT_TRUE(held.ok());
     RegisterFakeRuntime();
     auto launcher = Start(GetParam().exe);
     ASSERT_TRUE(launcher->WaitReady());
