@@ -4,6 +4,8 @@
 #include "Kestrum.h"
 #include "RuntimeProcesses.h"
 
+#include <optional>
+
 namespace launcher {
 
 namespace {
@@ -24,8 +26,10 @@ WindowsDesktop::WindowsDesktop(const std::string& javaHome, unsigned long launch
     EnumDesktopWindows(GetThreadDesktop(GetCurrentThreadId()), AddWindowToList, reinterpret_cast<LPARAM>(&windows_));
 
     // A window's class never changes while the window exists: each is read once.
-    // Titles are read when a pass reaches the window.
-    RuntimeProcesses runtime(javaHome);
+    // Titles are read when a pass reaches the window. The runtime's files are looked
+    // at only once a toolkit window asks for them: most desktops have none, and
+    // the start's search comes before the launch.
+    std::optional<RuntimeProcesses> runtime;
     listed_.resize(windows_.size());
     for (size_t i = 0; i < windows_.size(); ++i) {
         search::ListedWindow& w = listed_[i];
@@ -34,7 +38,12 @@ WindowsDesktop::WindowsDesktop(const std::string& javaHome, unsigned long launch
         GetClassNameA(windows_[i], className, kClassLimit);
         w.id = reinterpret_cast<std::uintptr_t>(windows_[i]);
         w.className = className;
-        w.application = !search::IsJavaToolkitClass(w.className) || runtime.Runs(windows_[i]);
+        if (search::IsJavaToolkitClass(w.className)) {
+            if (!runtime) runtime.emplace(javaHome);
+            w.application = runtime->Runs(windows_[i]);
+        } else {
+            w.application = true;
+        }
         // Asked only of the windows a pass looks at: each question is a round trip.
         DWORD pid = 0;
         if (launchedProcess != 0 && search::HandedOverClassOf(w.className))
