@@ -97,7 +97,7 @@ void PrepareRuntime(const std::string& distFolder, const std::string& standInSet
     for (const char* sub : {"", "\\dist", "\\jre", "\\jre\\bin", "\\work"}) CreateDirectoryA((root + sub).c_str(), nullptr);
     const std::string dist = distFolder + "\\";
     for (const char* name : {"tesmiro-setup.exe", "Kestrum.dll"}) Copy(dist + name, root + "\\dist\\" + name);
-    for (const char* name : {"minimal-launcher.exe", "same-work-launcher.exe"})
+    for (const char* name : {"minimal-launcher.exe", "create-process-launcher.exe", "same-work-launcher.exe"})
         Copy(OwnFolder() + name, root + "\\dist\\" + name);
     Copy(dist + "zentrova-standin.exe", root + "\\jre\\bin\\javaw.exe");
     Copy(dist + "Kestrum.dll", root + "\\jre\\bin\\Kestrum.dll");

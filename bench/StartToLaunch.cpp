@@ -1,8 +1,9 @@
 // From process start to the start of the application it launches: the launcher
 // against a program that only reads the runtime key and calls ShellExecuteA, and
 // against one that makes the launcher's system calls, in the order of the
-// launcher's first design, without its logic; and the launcher's splash on the
-// screen against its own launch.
+// launcher's first design, without its logic; a program that starts the
+// application with CreateProcessA, against the first, for what the shell costs;
+// and the launcher's splash on the screen against its own launch.
 #include "BenchSupport.h"
 #include "Measures.h"
 
@@ -84,12 +85,14 @@ void MeasureStartToLaunch(const std::string& distFolder, int runs) {
     const std::string launcher = std::string(kRoot) + "\\dist\\tesmiro-setup.exe";
     const std::string minimal = std::string(kRoot) + "\\dist\\minimal-launcher.exe";
     const std::string sameWork = std::string(kRoot) + "\\dist\\same-work-launcher.exe";
-    std::vector<double> ours, baseline, same, sameRatios, minimalRatios, splashRatios, splashes;
+    const std::string withoutShell = std::string(kRoot) + "\\dist\\create-process-launcher.exe";
+    std::vector<double> ours, baseline, same, direct, sameRatios, minimalRatios, directRatios, splashRatios, splashes;
     // The first start of each warms the file cache. Then each round times the
-    // launcher and its two yardsticks back to back, the launcher first in one round
+    // launcher and its yardsticks back to back, the launcher first in one round
     // and last in the next: a ratio per round, so that the machine's drift over the
-    // run cancels out, and no program always follows the same one.
+    // run cancels out, and the launcher does not always follow the same one.
     TimeOneStart(minimal, FreshWorkFolder("minimal"));
+    TimeOneStart(withoutShell, FreshWorkFolder("direct"));
     TimeOneStart(sameWork, FreshWorkFolder("same"));
     TimeLauncherStart(launcher, FreshWorkFolder("launcher"));
     auto timeLauncher = [&] {
@@ -103,17 +106,23 @@ void MeasureStartToLaunch(const std::string& distFolder, int runs) {
         if (launcherFirst) timeLauncher();
         same.push_back(TimeOneStart(sameWork, FreshWorkFolder("same")));
         baseline.push_back(TimeOneStart(minimal, FreshWorkFolder("minimal")));
+        direct.push_back(TimeOneStart(withoutShell, FreshWorkFolder("direct")));
         if (!launcherFirst) timeLauncher();
         sameRatios.push_back(ours.back() / same.back());
         minimalRatios.push_back(ours.back() / baseline.back());
+        directRatios.push_back(direct.back() / baseline.back());
     }
     Report("start.launcher_ms", Median(ours));
     Report("start.minimal_ms", Median(baseline));
     Report("start.same_work_ms", Median(same));
+    Report("start.create_process_ms", Median(direct));
     // The median of the rounds' ratios, and how far the middle half of them spreads.
     Report("start.ratio", Median(minimalRatios));
     Report("start.ratio_q1", Quartile(minimalRatios, 1));
     Report("start.ratio_q3", Quartile(minimalRatios, 3));
+    Report("start.create_process_ratio", Median(directRatios));
+    Report("start.create_process_ratio_q1", Quartile(directRatios, 1));
+    Report("start.create_process_ratio_q3", Quartile(directRatios, 3));
     Report("start.same_work_ratio", Median(sameRatios));
     Report("start.same_work_ratio_q1", Quartile(sameRatios, 1));
     Report("start.same_work_ratio_q3", Quartile(sameRatios, 3));

@@ -52,6 +52,22 @@ inline void LaunchApplicationWatched(const std::string& javaw) {
     if (ShellExecuteExA(&info) && info.hProcess) CloseHandle(info.hProcess);
 }
 
+// The same command without the shell: the process made directly, as the shell
+// itself does once it has decided what to start.
+inline void CreateApplicationProcess(const std::string& javaw) {
+    std::string commandLine = "\"" + javaw + "\" " + kLaunchParams;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(javaw.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, OwnDirectory().c_str(),
+                        &startup, &started))
+        return;
+    win::Handle process(started.hProcess);
+    win::Handle thread(started.hThread);
+}
+
 // A top-level window of a class of its own, shown.
 inline HWND ShowPlainWindow(HINSTANCE instance, const char* className, const char* title, DWORD style) {
     WNDCLASSA wc{};

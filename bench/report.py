@@ -57,6 +57,14 @@ ROWS = [
      lambda v: f"{v['start.minimal_ms']:.1f} ms (registry and ShellExecuteA only)",
      lambda v: f"{v['start.ratio']:.2f}× ({v['start.ratio_q1']:.2f}–{v['start.ratio_q3']:.2f}×)",
      Goal(1.3, "≤ {limit}×", lambda v, limit: tenth(v["start.ratio"]) <= limit)),
+    # What the shell adds to a launch: the floor below the minimal launcher.
+    ("Start to launch without the shell, against the minimal launcher",
+     lambda v: "–",
+     lambda v: f"{v['start.create_process_ms']:.1f} ms (registry and CreateProcessA only), "
+               f"minimal launcher {v['start.minimal_ms']:.1f} ms",
+     lambda v: f"{v['start.create_process_ratio']:.2f}× ({v['start.create_process_ratio_q1']:.2f}–"
+               f"{v['start.create_process_ratio_q3']:.2f}×)",
+     None),
     ("Start to the splash on the screen, against the same run's launch",
      lambda v: f"{v['start.splash_ms']:.1f} ms",
      lambda v: f"{v['start.launcher_ms']:.1f} ms (start to launch)",
