@@ -42,11 +42,20 @@ ProbeResult RunProbe(const std::string& fault) {
     }
     win::Handle process(info.hProcess), thread(info.hThread);
     writer.reset();
-    char buffer[512];
-    DWORD n = 0;
-    while (ReadFile(reader.get(), buffer, sizeof buffer, &n, nullptr) && n > 0) result.errorOutput.append(buffer, n);
-    WaitForSingleObject(process.get(), INFINITE);
+    // The probe's end is the barrier, not the pipe's: a Wine service the probe
+    // started (its desktop) inherits the pipe and keeps it open. Its one line fits
+    // the pipe's buffer.
+    if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the probe did not end";
+        TerminateProcess(process.get(), 1);
+        return result;
+    }
     GetExitCodeProcess(process.get(), &result.exitCode);
+    char buffer[512];
+    DWORD available = 0, n = 0;
+    while (PeekNamedPipe(reader.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+           ReadFile(reader.get(), buffer, sizeof buffer, &n, nullptr) && n > 0)
+        result.errorOutput.append(buffer, n);
     return result;
 }
 
